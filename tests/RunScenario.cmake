@@ -1,0 +1,20 @@
+# Runs one scenario file through groove-cli with a fresh data folder.
+# Header lines of the scenario: "# args: FLAGS" and "# expect-exit: CODE".
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
+set(extra "")
+set(expected 0)
+foreach(line ${header})
+  if(line MATCHES "^# args: (.*)$")
+    separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# expect-exit: ([0-9]+)")
+    set(expected ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+execute_process(COMMAND ${CLI} --data-dir ${WORK} ${extra} --script ${SCRIPT}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}")
+if(NOT rc EQUAL expected)
+  message(FATAL_ERROR "groove-cli exited ${rc}, expected ${expected}\n${err}")
+endif()
