@@ -26,7 +26,8 @@ constexpr std::int32_t kMinorVersion = 0;
 constexpr std::int32_t kLibraryId = 2;
 constexpr std::int32_t kObjectId = 1;
 
-// The longest 7-bit length prefix of a 32-bit length.
+// String lengths are non-negative int32s, so a prefix has at most five
+// bytes and the fifth carries at most three bits.
 constexpr std::size_t kMaxLengthPrefixBytes = 5;
 
 std::size_t LengthPrefixSize(std::size_t length) {
@@ -161,7 +162,7 @@ class NrbfCodec::Reader {
       std::uint8_t b = 0;
       if (!ReadByte(b, what)) return false;
       if (prefixBytes == kMaxLengthPrefixBytes - 1 && b > 0x07) {
-        return Fail(prefixAt, std::string(what) + ": length prefix exceeds 32 bits");
+        return Fail(prefixAt, std::string(what) + ": length prefix exceeds 31 bits");
       }
       length |= static_cast<std::uint32_t>(b & 0x7F) << (7 * prefixBytes);
       ++prefixBytes;
