@@ -1,0 +1,1081 @@
+// A tiny sequencer and a handful of instruments that write the game's music
+// and effects into a float stereo mix. Songs are tables of sixteenth-note
+// steps; effects are short scripts of notes and sweeps. Music is mixed on a
+// circular buffer (tails wrap to the start), which is what makes the loops
+// join without a click.
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace groove::audio {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+// --- Oscillators -----------------------------------------------------------
+
+// A table, because thousands of voices calling std::sin per sample would be
+// most of the render time.
+constexpr int kSineSize = 4096;
+
+const std::array<float, kSineSize + 1> kSineTable = [] {
+  std::array<float, kSineSize + 1> t{};
+  for (int i = 0; i <= kSineSize; ++i) {
+    t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSize));
+  }
+  return t;
+}();
+
+// Phase in cycles; any value, wrapped here.
+inline double Sine(double phase) {
+  const float* table = kSineTable.data();
+  // Truncation rather than std::floor: floor is a library call on baseline
+  // x86-64 and this runs for every sample of every voice.
+  phase -= static_cast<double>(static_cast<long long>(phase));
+  if (phase < 0.0) phase += 1.0;
+  const double x = phase * kSineSize;
+  const int i = static_cast<int>(x);
+  const double f = x - i;
+  return table[i] + (table[i + 1] - table[i]) * f;
+}
+
+// Rounds the corners of a step so square and saw waves do not alias into
+// harsh whistles.
+double PolyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+double Saw(double t, double dt) {
+  return 2.0 * t - 1.0 - PolyBlep(t, dt);
+}
+
+double Pulse(double t, double dt, double width) {
+  double v = t < width ? 1.0 : -1.0;
+  v += PolyBlep(t, dt);
+  double fall = t - width;
+  if (fall < 0.0) fall += 1.0;
+  v -= PolyBlep(fall, dt);
+  return v;
+}
+
+struct Phase {
+  double t = 0.0;
+  // Returns the phase before stepping by hz / rate.
+  double Step(double hz, double rate) {
+    const double v = t;
+    t += hz * (1.0 / rate);  // the reciprocal is hoisted out of voice loops
+    while (t >= 1.0) t -= 1.0;
+    return v;
+  }
+};
+
+// Fixed seed: every render of a clip gives the same samples.
+struct Rng {
+  std::uint32_t s = 0x2545F491u;
+  double Next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<double>(s >> 8) * (2.0 / 16777216.0) - 1.0;
+  }
+};
+
+struct LowPass {
+  double a = 1.0;
+  double z1 = 0.0;
+  double z2 = 0.0;
+  void Set(double hz, double rate) {
+    a = 1.0 - std::exp(-kTwoPi * std::min(hz, rate * 0.45) / rate);
+  }
+  // Two poles: a gentle 12 dB slope that keeps saws warm rather than buzzy.
+  double operator()(double x) {
+    z1 += a * (x - z1);
+    z2 += a * (z1 - z2);
+    return z2;
+  }
+};
+
+struct HighPass {
+  LowPass low;
+  void Set(double hz, double rate) { low.Set(hz, rate); }
+  double operator()(double x) { return x - low(x); }
+};
+
+// Attack, decay, sustain, release with straight segments; `held` is how long
+// the key is down.
+inline double Adsr(double t, double held, double a, double d, double s, double r) {
+  auto level = [&](double u) {
+    if (u < a) return u / a;
+    if (u < a + d) return 1.0 - (1.0 - s) * (u - a) / d;
+    return s;
+  };
+  if (t < held) return level(t);
+  const double x = (t - held) / r;
+  if (x >= 1.0) return 0.0;
+  return level(held) * (1.0 - x) * (1.0 - x);
+}
+
+double MidiToHz(double midi) {
+  return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+
+// --- Mixing ----------------------------------------------------------------
+
+struct Stereo {
+  double l = 0.0;
+  double r = 0.0;
+};
+
+struct Bus {
+  int rate = 44100;
+  bool loop = false;
+  std::size_t frames = 0;
+  std::vector<float> left, right, echoSend;
+  Rng rng;
+
+  void Add(std::size_t frame, Stereo v, double send) {
+    if (frame >= frames) {
+      if (!loop) return;
+      frame -= frames;  // voices are shorter than a loop, so one wrap is enough
+    }
+    left[frame] += static_cast<float>(v.l);
+    right[frame] += static_cast<float>(v.r);
+    echoSend[frame] += static_cast<float>((v.l + v.r) * 0.5 * send);
+  }
+};
+
+struct Note {
+  double start = 0.0;   // seconds
+  double length = 0.0;  // seconds the key is held
+  double hz = 440.0;
+  double velocity = 1.0;
+  double pan = 0.0;   // -1 left .. 1 right
+  double send = 0.0;  // share sent to the echo
+  double hz2 = 0.0;   // the other chord tones, for instruments that play chords
+  double hz3 = 0.0;
+};
+
+using Instrument = void (*)(Bus&, const Note&);
+
+// Runs one voice for `seconds`. The 2 ms ramps at both ends are a safety net:
+// whatever an instrument does, a voice never starts or stops with a step.
+template <typename Sample>
+void Voice(Bus& bus, const Note& n, double seconds, Sample&& sample) {
+  const double rate = bus.rate;
+  const auto start = static_cast<std::size_t>(std::llround(std::max(0.0, n.start) * rate));
+  const auto count = static_cast<std::size_t>(std::llround(seconds * rate));
+  assert(!bus.loop || count < bus.frames);
+  const double angle = (std::clamp(n.pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
+  const double gl = std::cos(angle) * n.velocity * std::sqrt(2.0);
+  const double gr = std::sin(angle) * n.velocity * std::sqrt(2.0);
+  const double edge = 0.002 * rate;
+  const auto edgeFrames = static_cast<std::size_t>(edge);
+  for (std::size_t k = 0; k < count; ++k) {
+    const double t = static_cast<double>(k) / rate;
+    Stereo v = sample(t);
+    double ramp = 1.0;
+    if (k < edgeFrames) ramp = static_cast<double>(k + 1) / edge;
+    if (k + edgeFrames > count) ramp = std::min(ramp, static_cast<double>(count - k) / edge);
+    v.l *= ramp * gl;
+    v.r *= ramp * gr;
+    bus.Add(start + k, v, n.send);
+  }
+}
+
+Stereo Mono(double v) {
+  return {v, v};
+}
+
+// --- Instruments -----------------------------------------------------------
+
+void Kick(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase ph;
+  const double sweep = std::exp(-28.0 / rate);
+  const double snap = std::exp(-220.0 / rate);
+  const double fade = std::exp(-7.5 / rate);
+  double e1 = 1.0, e2 = 1.0, amp = 1.0;
+  Voice(bus, n, 0.42, [&](double) {
+    const double hz = 46.0 + 110.0 * e1 + 380.0 * e2;
+    e1 *= sweep;
+    e2 *= snap;
+    amp *= fade;
+    // A soft cubic knee fattens the sine like an overdriven drum machine.
+    const double x = Sine(ph.Step(hz, rate));
+    return Mono((1.5 * x - 0.5 * x * x * x) * amp);
+  });
+}
+
+void Tom(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase ph;
+  const double sweep = std::exp(-12.0 / rate);
+  const double fade = std::exp(-11.0 / rate);
+  double e = 1.0, amp = 1.0;
+  Voice(bus, n, 0.3, [&](double) {
+    const double hz = n.hz * (0.75 + 0.5 * e);
+    e *= sweep;
+    amp *= fade;
+    return Mono(Sine(ph.Step(hz, rate)) * amp);
+  });
+}
+
+void Snare(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase ph;
+  HighPass hp;
+  hp.Set(1400.0, rate);
+  const double bodyFade = std::exp(-30.0 / rate);
+  const double noiseFade = std::exp(-17.0 / rate);
+  double body = 0.55, noise = 0.9;
+  Voice(bus, n, 0.26, [&](double) {
+    const double v = Sine(ph.Step(185.0, rate)) * body + hp(bus.rng.Next()) * noise;
+    body *= bodyFade;
+    noise *= noiseFade;
+    return Mono(v);
+  });
+}
+
+template <int kDecay, int kLengthMs>
+void Hat(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  HighPass hp1, hp2;
+  hp1.Set(6500.0, rate);
+  hp2.Set(6500.0, rate);
+  const double fade = std::exp(-static_cast<double>(kDecay) / rate);
+  double amp = 1.0;
+  Voice(bus, n, kLengthMs / 1000.0, [&](double) {
+    const double v = hp2(hp1(bus.rng.Next())) * amp;
+    amp *= fade;
+    return Mono(v);
+  });
+}
+
+// A long noise wash for the end of fills and fanfares.
+void Crash(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  HighPass hp;
+  hp.Set(3500.0, rate);
+  const double fade = std::exp(-4.0 / rate);
+  double amp = 1.0;
+  Voice(bus, n, 0.9, [&](double) {
+    const Stereo v{hp(bus.rng.Next()) * amp, hp(bus.rng.Next()) * amp};
+    amp *= fade;
+    return v;
+  });
+}
+
+void Bass(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase saw, sub;
+  LowPass lp;
+  const double fade = std::exp(-14.0 / rate);
+  double env = 1.0;
+  std::size_t k = 0;
+  Voice(bus, n, n.length + 0.06, [&](double t) {
+    if (k++ % 16 == 0) lp.Set(220.0 + 1500.0 * env, rate);
+    env *= fade;
+    const double dt = n.hz / rate;
+    const double v = 0.65 * Saw(saw.Step(n.hz, rate), dt) + 0.55 * Sine(sub.Step(n.hz, rate));
+    return Mono(lp(v) * Adsr(t, n.length, 0.004, 0.15, 0.7, 0.06));
+  });
+}
+
+void Lead(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase pulse, saw, lfo;
+  LowPass lp;
+  const double fade = std::exp(-8.0 / rate);
+  double env = 1.0;
+  std::size_t k = 0;
+  Voice(bus, n, n.length + 0.14, [&](double t) {
+    if (k++ % 16 == 0) lp.Set(2200.0 + 3200.0 * env, rate);
+    env *= fade;
+    // Vibrato fades in so short notes stay in tune and long ones sing.
+    const double depth = 0.0045 * std::clamp((t - 0.15) * 4.0, 0.0, 1.0);
+    const double hz = n.hz * (1.0 + depth * Sine(lfo.Step(5.5, rate)));
+    const double dt = hz * (1.0 / rate);
+    const double v =
+        0.55 * Pulse(pulse.Step(hz, rate), dt, 0.5) + 0.4 * Saw(saw.Step(hz * 1.003, rate), dt);
+    return Mono(lp(v) * Adsr(t, n.length, 0.006, 0.12, 0.75, 0.14));
+  });
+}
+
+// Two saws per tone, detuned and split hard left and right: the width of the
+// pads comes from the beating between them. All three chord tones share one
+// voice, since a filter of the sum is the sum of the filtered tones.
+template <int kCutoff>
+void Pad(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  const std::array<double, 3> hz = {n.hz, n.hz2 > 0.0 ? n.hz2 : n.hz, n.hz3 > 0.0 ? n.hz3 : n.hz};
+  constexpr double kDetune = 1.0045;
+  std::array<Phase, 3> left, right;
+  LowPass lpl, lpr;
+  lpl.Set(kCutoff, rate);
+  lpr.Set(kCutoff, rate);
+  Voice(bus, n, n.length + 0.8, [&](double t) {
+    const double env = Adsr(t, n.length, 0.35, 0.6, 0.8, 0.8);
+    double l = 0.0, r = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double dt = hz[i] * (1.0 / rate);
+      l += Saw(left[i].Step(hz[i] * kDetune, rate), dt);
+      r += Saw(right[i].Step(hz[i] / kDetune, rate), dt);
+    }
+    return Stereo{lpl(l) * env, lpr(r) * env};
+  });
+}
+
+void Pluck(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase ph;
+  LowPass lp;
+  const double fade = std::exp(-22.0 / rate);
+  const double ampFade = std::exp(-9.0 / rate);
+  double env = 1.0, amp = 1.0;
+  std::size_t k = 0;
+  Voice(bus, n, std::max(0.3, n.length), [&](double) {
+    if (k++ % 16 == 0) lp.Set(500.0 + 4500.0 * env, rate);
+    env *= fade;
+    amp *= ampFade;
+    return Mono(lp(Pulse(ph.Step(n.hz, rate), n.hz / rate, 0.3)) * amp);
+  });
+}
+
+// A soft electric piano: one frequency-modulated sine whose brightness dies
+// away faster than its body.
+void Keys(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase carrier, mod;
+  const double brightFade = std::exp(-3.5 / rate);
+  const double ampFade = std::exp(-1.6 / rate);
+  double bright = 1.0, amp = 1.0;
+  Voice(bus, n, n.length + 0.35, [&](double t) {
+    const double m = 0.22 * bright * Sine(mod.Step(n.hz, rate));
+    bright *= brightFade;
+    amp *= ampFade;
+    const double release = t < n.length ? 1.0 : std::max(0.0, 1.0 - (t - n.length) / 0.35);
+    const double attack = std::min(1.0, t / 0.004);
+    return Mono(Sine(carrier.Step(n.hz, rate) + m) * amp * release * attack);
+  });
+}
+
+// Inharmonic partials give the glassy ring of the coins and chimes.
+void Bell(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase p1, p2, p3;
+  const double f1 = std::exp(-5.0 / rate), f2 = std::exp(-9.0 / rate), f3 = std::exp(-16.0 / rate);
+  double a1 = 1.0, a2 = 0.45, a3 = 0.25;
+  Voice(bus, n, std::max(0.2, n.length), [&](double) {
+    const double v = Sine(p1.Step(n.hz, rate)) * a1 + Sine(p2.Step(n.hz * 2.76, rate)) * a2 +
+                     Sine(p3.Step(n.hz * 5.4, rate)) * a3;
+    a1 *= f1;
+    a2 *= f2;
+    a3 *= f3;
+    return Mono(v * 0.6);
+  });
+}
+
+// Brass-like: the filter opens with the attack the way a horn brightens.
+void Brass(Bus& bus, const Note& n) {
+  const double rate = bus.rate;
+  Phase a, b;
+  LowPass lp;
+  std::size_t k = 0;
+  Voice(bus, n, n.length + 0.18, [&](double t) {
+    if (k++ % 16 == 0) lp.Set(600.0 + 3400.0 * std::min(1.0, t / 0.06) * std::exp(-t * 2.0), rate);
+    const double v =
+        Saw(a.Step(n.hz, rate), n.hz / rate) + Saw(b.Step(n.hz * 1.004, rate), n.hz / rate);
+    return Mono(lp(v) * 0.5 * Adsr(t, n.length, 0.02, 0.2, 0.8, 0.18));
+  });
+}
+
+// --- Sequencer -------------------------------------------------------------
+
+constexpr int kStepsPerBar = 16;
+
+enum class Part {
+  kDrum,       // 'x' hit, 'o' soft hit, '.' rest
+  kChordTone,  // '1' '3' '5' '7' '8' chord tones, '-' hold, '.' rest
+  kChord,      // '1' whole chord, '-' hold, '.' rest
+  kMelody,     // space-separated tokens: note name ("C#5"), '-' hold, '.' rest
+};
+
+struct Track {
+  Part part;
+  Instrument instrument;
+  int base;  // lowest MIDI note tones are placed from (not used by drums)
+  double gain;
+  double pan;
+  double spread;  // alternate steps pan this far either side of `pan`
+  double send;
+  std::vector<std::string_view> bars;  // cycled over the song
+};
+
+struct Song {
+  double bpm;
+  int bars;
+  std::vector<std::string_view> chords;  // one per bar, cycled: "C", "Am", "F#m", "Bb"
+  std::vector<Track> tracks;
+};
+
+double SongSeconds(const Song& s) {
+  return s.bars * 4.0 * 60.0 / s.bpm;
+}
+
+int PitchClass(std::string_view text, std::size_t& pos) {
+  static constexpr std::array<int, 7> kLetters = {9, 11, 0, 2, 4, 5, 7};  // A..G
+  assert(pos < text.size() && text[pos] >= 'A' && text[pos] <= 'G');
+  int pc = kLetters[static_cast<std::size_t>(text[pos++] - 'A')];
+  if (pos < text.size() && text[pos] == '#') {
+    ++pc;
+    ++pos;
+  } else if (pos < text.size() && text[pos] == 'b') {
+    --pc;
+    ++pos;
+  }
+  return (pc + 12) % 12;
+}
+
+int NoteNumber(std::string_view token) {
+  std::size_t pos = 0;
+  const int pc = PitchClass(token, pos);
+  assert(pos + 1 == token.size() && token[pos] >= '0' && token[pos] <= '8');
+  return 12 * (token[pos] - '0' + 1) + pc;
+}
+
+struct Chord {
+  int root;  // pitch class
+  int third;
+};
+
+Chord ParseChord(std::string_view text) {
+  std::size_t pos = 0;
+  const int root = PitchClass(text, pos);
+  const bool minor = pos < text.size() && text[pos] == 'm';
+  return {root, minor ? 3 : 4};
+}
+
+// Puts a pitch class at or just above `base`, so voicings stay in one
+// register instead of jumping with the chord root.
+int Place(int pc, int base) {
+  return base + ((pc - base) % 12 + 12) % 12;
+}
+
+std::vector<std::string_view> Tokens(std::string_view bar, Part part) {
+  std::vector<std::string_view> out;
+  if (part != Part::kMelody) {
+    for (std::size_t i = 0; i < bar.size(); ++i) out.push_back(bar.substr(i, 1));
+  } else {
+    std::size_t i = 0;
+    while (i < bar.size()) {
+      if (bar[i] == ' ') {
+        ++i;
+        continue;
+      }
+      const std::size_t end = std::min(bar.find(' ', i), bar.size());
+      out.push_back(bar.substr(i, end - i));
+      i = end;
+    }
+  }
+  assert(out.size() == kStepsPerBar);
+  return out;
+}
+
+void PlaySong(Bus& bus, const Song& song) {
+  const double step = 60.0 / song.bpm / 4.0;
+  for (const Track& track : song.tracks) {
+    for (int bar = 0; bar < song.bars; ++bar) {
+      const auto tokens =
+          Tokens(track.bars[static_cast<std::size_t>(bar) % track.bars.size()], track.part);
+      const Chord chord =
+          ParseChord(song.chords[static_cast<std::size_t>(bar) % song.chords.size()]);
+      for (int i = 0; i < kStepsPerBar; ++i) {
+        const std::string_view tok = tokens[static_cast<std::size_t>(i)];
+        if (tok == "." || tok == "-") continue;
+        int held = 1;
+        while (i + held < kStepsPerBar && tokens[static_cast<std::size_t>(i + held)] == "-") {
+          ++held;
+        }
+        Note n;
+        n.start = (bar * kStepsPerBar + i) * step;
+        n.length = held * step * 0.92;
+        n.velocity = track.gain;
+        n.pan = track.pan + (i % 2 == 0 ? -track.spread : track.spread);
+        n.send = track.send;
+        switch (track.part) {
+          case Part::kDrum:
+            n.velocity *= tok == "o" ? 0.5 : 1.0;
+            track.instrument(bus, n);
+            break;
+          case Part::kChordTone: {
+            const int root = Place(chord.root, track.base);
+            int offset = 0;
+            switch (tok[0]) {
+              case '1':
+                offset = 0;
+                break;
+              case '3':
+                offset = chord.third;
+                break;
+              case '5':
+                offset = 7;
+                break;
+              case '7':
+                offset = 10;
+                break;
+              case '8':
+                offset = 12;
+                break;
+              default:
+                assert(false && "unknown chord tone");
+            }
+            n.hz = MidiToHz(root + offset);
+            track.instrument(bus, n);
+            break;
+          }
+          case Part::kChord:
+            n.hz = MidiToHz(Place(chord.root, track.base));
+            n.hz2 = MidiToHz(Place((chord.root + chord.third) % 12, track.base));
+            n.hz3 = MidiToHz(Place((chord.root + 7) % 12, track.base));
+            track.instrument(bus, n);
+            break;
+          case Part::kMelody:
+            n.hz = MidiToHz(NoteNumber(tok));
+            track.instrument(bus, n);
+            break;
+        }
+      }
+    }
+  }
+}
+
+// --- Songs -----------------------------------------------------------------
+
+// Bright pop in C: I-V-vi-IV, then a lift through vi-IV-I-V.
+const Song& NormalSong() {
+  static const Song song{
+      124.0,
+      16,
+      {"C", "G", "Am", "F", "C", "G", "Am", "F", "Am", "F", "C", "G", "Am", "F", "G", "G"},
+      {
+          {Part::kDrum,
+           Kick,
+           0,
+           0.95,
+           0.0,
+           0.0,
+           0.0,
+           {"x...x...x...x...", "x...x...x...x...", "x...x...x...x...", "x...x...x...x.x."}},
+          {Part::kDrum,
+           Snare,
+           0,
+           0.45,
+           0.05,
+           0.0,
+           0.05,
+           {"....x.......x...", "....x.......x...", "....x.......x...", "....x.......x.xx"}},
+          {Part::kDrum, Hat<55, 80>, 0, 0.22, 0.3, 0.0, 0.0, {"o.x.o.x.o.x.o.xo"}},
+          {Part::kDrum,
+           Hat<9, 350>,
+           0,
+           0.12,
+           -0.3,
+           0.0,
+           0.0,
+           {"................", "................", "................", "..............x."}},
+          {Part::kChordTone,
+           Bass,
+           36,
+           0.5,
+           0.0,
+           0.0,
+           0.0,
+           {"1-.1-.8-1-.1-5-.", "1-.1-.8-1-.18-5-"}},
+          {Part::kChord, Pad<1800>, 55, 0.09, 0.0, 0.0, 0.1, {"1---------------"}},
+          {Part::kChordTone, Pluck, 60, 0.13, 0.0, 0.45, 0.3, {".1.5.8.5.1.5.3.5"}},
+          {Part::kMelody,
+           Lead,
+           0,
+           0.3,
+           0.05,
+           0.0,
+           0.35,
+           {
+               "E5 - G5 - C6 - G5 - E5 - D5 - C5 - - -",
+               "D5 - G5 - B5 - A5 - G5 - - - . . D5 E5",
+               "C6 - B5 - A5 - E5 - A5 - B5 - C6 - - -",
+               "A5 - - - G5 - F5 - E5 - - - . . . .",
+               "E5 - G5 - C6 - G5 - E5 - G5 - A5 - G5 -",
+               "B5 - - - D6 - B5 - G5 - - - A5 - B5 -",
+               "C6 - - - B5 - A5 - E5 - - - G5 - A5 -",
+               "F5 - - - E5 - F5 - G5 - - - . . . .",
+               "A5 - . A5 C6 - A5 - E6 - - - D6 - C6 -",
+               "C6 - A5 - - - F5 - A5 - C6 - D6 - C6 -",
+               "E6 - - - D6 - C6 - G5 - - - E5 - G5 -",
+               "D6 - - - B5 - G5 - A5 - B5 - D6 - - -",
+               "E6 - . E6 D6 - C6 - A5 - - - C6 - E6 -",
+               "F6 - - - E6 - C6 - A5 - C6 - F6 - E6 -",
+               "D6 - - - - - B5 - G5 - A5 - B5 - D6 -",
+               "G5 - - - - - - - . . . . . . D5 -",
+           }},
+      }};
+  return song;
+}
+
+// A minor with the raised seventh on E for the menace; rolling sixteenth bass.
+const Song& BossSong() {
+  static const Song song{
+      150.0,
+      16,
+      {"Am", "Am", "F", "E", "Am", "Am", "Dm", "E", "F", "G", "Am", "Am", "Dm", "F", "E", "E"},
+      {
+          {Part::kDrum,
+           Kick,
+           0,
+           1.0,
+           0.0,
+           0.0,
+           0.0,
+           {"x...x...x...x...", "x...x...x...x...", "x...x...x...x...", "x...x...x..xx.x."}},
+          {Part::kDrum,
+           Snare,
+           0,
+           0.5,
+           0.05,
+           0.0,
+           0.06,
+           {"....x.......x...", "....x.......x...", "....x.......x...", "....x.......xoxx"}},
+          {Part::kDrum, Hat<60, 70>, 0, 0.2, 0.3, 0.0, 0.0, {"xoxoxoxoxoxoxoxo"}},
+          {Part::kDrum, Hat<9, 300>, 0, 0.1, -0.3, 0.0, 0.0, {"..x...x...x...x."}},
+          {Part::kChordTone, Bass, 33, 0.5, 0.0, 0.0, 0.0, {"1.11.11.1.11.181"}},
+          {Part::kChord, Pad<1200>, 52, 0.07, 0.0, 0.0, 0.1, {"1---------------"}},
+          {Part::kChordTone, Pluck, 57, 0.11, 0.0, 0.5, 0.3, {"1358135813581358"}},
+          {Part::kMelody,
+           Lead,
+           0,
+           0.28,
+           0.05,
+           0.0,
+           0.3,
+           {
+               "A5 - . A5 C6 - . B5 - . A5 - E5 - - -",
+               "A5 - . A5 C6 - . E6 - . D6 - C6 - B5 -",
+               "C6 - . C6 A5 - . F5 - . A5 - C6 - - -",
+               "B5 - . B5 G#5 - . E5 - . G#5 - B5 - D6 -",
+               "A5 - . A5 C6 - . B5 - . A5 - E5 - - -",
+               "A5 - . A5 C6 - . E6 - . D6 - C6 - B5 -",
+               "D6 - . D6 F6 - . E6 - . D6 - A5 - - -",
+               "G#5 - - - B5 - - - E6 - - - D6 - B5 -",
+               "C6 - - - A5 - C6 - F6 - - - E6 - C6 -",
+               "D6 - - - B5 - D6 - G6 - - - F6 - D6 -",
+               "E6 - - - C6 - E6 - A6 - - - G6 - E6 -",
+               "E6 - D6 - C6 - B5 - A5 - - - . . . .",
+               "F6 - . F6 E6 - . D6 - . A5 - D6 - - -",
+               "C6 - . C6 A5 - . F5 - . A5 - C6 - - -",
+               "B5 - . B5 G#5 - . E5 - . G#5 - B5 - D6 -",
+               "E6 - - - - - - - D6 - C6 - B5 - G#5 -",
+           }},
+      }};
+  return song;
+}
+
+// F major, slow: warm pads, a piano melody, barely-there drums.
+const Song& StorySong() {
+  static const Song song{
+      84.0,
+      8,
+      {"F", "Am", "Bb", "C", "F", "Dm", "Bb", "C"},
+      {
+          {Part::kDrum, Kick, 0, 0.55, 0.0, 0.0, 0.0, {"x.........x....."}},
+          {Part::kDrum, Snare, 0, 0.18, 0.1, 0.0, 0.2, {"........x......."}},
+          {Part::kDrum, Hat<40, 90>, 0, 0.1, 0.35, 0.0, 0.0, {"..o...o...o...o."}},
+          {Part::kChordTone, Bass, 36, 0.45, 0.0, 0.0, 0.0, {"1-------5---1---"}},
+          {Part::kChord, Pad<1000>, 53, 0.12, 0.0, 0.0, 0.15, {"1---------------"}},
+          {Part::kChordTone, Keys, 60, 0.1, 0.0, 0.5, 0.3, {"1...5...8...5..."}},
+          {Part::kMelody,
+           Keys,
+           0,
+           0.32,
+           0.05,
+           0.0,
+           0.3,
+           {
+               "C5 - - - A4 - - - C5 - - - F5 - - -",
+               "E5 - - - - - - - C5 - - - A4 - - -",
+               "D5 - - - - - - - F5 - - - D5 - - -",
+               "C5 - - - - - - - - - - - . . . .",
+               "C5 - - - A4 - - - C5 - - - F5 - G5 -",
+               "A5 - - - - - - - F5 - - - D5 - - -",
+               "D5 - - - F5 - - - Bb5 - - - A5 - - -",
+               "G5 - - - - - - - E5 - - - - - - -",
+           }},
+      }};
+  return song;
+}
+
+// --- Effects ---------------------------------------------------------------
+
+void RenderClick(Bus& bus) {
+  const double rate = bus.rate;
+  Phase hi, lo;
+  const double f1 = std::exp(-90.0 / rate), f2 = std::exp(-60.0 / rate),
+               f3 = std::exp(-400.0 / rate);
+  double a1 = 0.7, a2 = 0.5, a3 = 0.3;
+  Voice(bus, Note{}, 0.07, [&](double) {
+    const double v =
+        Sine(hi.Step(2200.0, rate)) * a1 + Sine(lo.Step(620.0, rate)) * a2 + bus.rng.Next() * a3;
+    a1 *= f1;
+    a2 *= f2;
+    a3 *= f3;
+    return Mono(v);
+  });
+}
+
+// Square blip for the first note, then the held upper note: the classic
+// "got it" interval of a fourth.
+void Blip(Bus& bus, const Note& n, double decay) {
+  const double rate = bus.rate;
+  Phase ph;
+  LowPass lp;
+  lp.Set(7000.0, rate);
+  const double fade = std::exp(-decay / rate);
+  double amp = 1.0;
+  Voice(bus, n, n.length, [&](double) {
+    const double v = lp(Pulse(ph.Step(n.hz, rate), n.hz / rate, 0.5)) * amp;
+    amp *= fade;
+    return Mono(v);
+  });
+}
+
+void RenderCoin(Bus& bus) {
+  Blip(bus, {0.0, 0.075, MidiToHz(83), 0.5, -0.1, 0.0}, 2.0);  // B5
+  Blip(bus, {0.075, 0.36, MidiToHz(88), 0.5, 0.1, 0.0}, 8.0);  // E6
+}
+
+void RenderRewardCoin(Bus& bus) {
+  const std::array<int, 4> arp = {88, 92, 95, 100};  // E major, rising
+  for (std::size_t i = 0; i < arp.size(); ++i) {
+    const double pan = -0.5 + static_cast<double>(i) / 3.0;
+    Bell(bus, {0.05 * static_cast<double>(i), 0.6, MidiToHz(arp[i]), 0.45, pan, 0.35});
+  }
+  // Sparkles: high pings scattered in time and across the stereo field.
+  Rng sparkle;
+  for (int i = 0; i < 10; ++i) {
+    const double when = 0.15 + 0.045 * i + 0.02 * sparkle.Next();
+    const double hz = 3000.0 + 1500.0 * (sparkle.Next() + 1.0);
+    Bell(bus, {when, 0.2, hz, 0.12 * (1.0 - i / 12.0), sparkle.Next() * 0.8, 0.3});
+  }
+}
+
+void RenderGesture(Bus& bus) {
+  const double rate = bus.rate;
+  LowPass lp;
+  HighPass hp;
+  std::size_t k = 0;
+  // Whoosh: filtered noise whose band rises and sweeps left to right.
+  Voice(bus, Note{}, 0.45, [&](double t) {
+    const double x = t / 0.45;
+    if (k++ % 16 == 0) {
+      lp.Set(600.0 + 6000.0 * x, rate);
+      hp.Set(300.0 + 2500.0 * x, rate);
+    }
+    const double v = hp(lp(bus.rng.Next())) * std::sin(kPi * x) * 1.4;
+    const double pan = (x - 0.5) * 1.2;
+    return Stereo{v * (1.0 - pan) * 0.7, v * (1.0 + pan) * 0.7};
+  });
+  Bell(bus, {0.12, 0.4, MidiToHz(84), 0.4, -0.2, 0.3});  // C6
+  Bell(bus, {0.22, 0.38, MidiToHz(91), 0.4, 0.2, 0.3});  // G6
+}
+
+void RenderDrillHit(Bus& bus) {
+  const double rate = bus.rate;
+  Kick(bus, {0.0, 0.1, 0.0, 0.8, 0.0, 0.0});
+  Phase gate, ring1, ring2;
+  const double fade = std::exp(-9.0 / rate);
+  const double ringFade = std::exp(-22.0 / rate);
+  double amp = 1.0, ringAmp = 0.35, held = 0.0;
+  std::size_t k = 0;
+  const auto holdEvery = static_cast<std::size_t>(std::max(1, bus.rate / 5000));
+  // Sample-and-hold noise is gritty; the 55 Hz gate makes it rattle like
+  // debris.
+  Voice(bus, Note{}, 0.48, [&](double) {
+    if (k++ % holdEvery == 0) held = bus.rng.Next();
+    const double crush = std::copysign(std::sqrt(std::abs(held)), held);
+    const double rattle = 0.6 + 0.4 * (gate.Step(55.0, rate) < 0.5 ? 1.0 : -1.0);
+    const double metal = Pulse(ring1.Step(310.0, rate), 310.0 / rate, 0.5) +
+                         Pulse(ring2.Step(467.0, rate), 467.0 / rate, 0.5);
+    const double v = crush * amp * rattle * 0.7 + metal * ringAmp * 0.5;
+    amp *= fade;
+    ringAmp *= ringFade;
+    return Stereo{v, 0.85 * v + 0.15 * crush * amp};
+  });
+}
+
+void RenderIntroLetters(Bus& bus) {
+  const double step = 0.09;
+  for (int i = 0; i < 4; ++i) {
+    Snare(bus, {step * i, step, 0.0, 0.35 + 0.15 * i, 0.1 * (i - 1.5), 0.1});
+  }
+  Tom(bus, {step * 4, step, 200.0, 0.8, 0.3, 0.0});
+  Tom(bus, {step * 5, step, 140.0, 0.8, -0.3, 0.0});
+  const double hit = step * 6;
+  Kick(bus, {hit, 0.1, 0.0, 1.0, 0.0, 0.0});
+  Crash(bus, {hit, 0.1, 0.0, 0.25, 0.0, 0.0});
+  for (int midi : {48, 60, 64, 67, 72}) {  // C major stab
+    Brass(bus, {hit, 0.22, MidiToHz(midi), 0.25, (midi - 60) / 16.0, 0.3});
+  }
+}
+
+// Four sinking trombone notes, each opened and closed by a wah filter; the last
+// one wobbles.
+void RenderDeath(Bus& bus) {
+  const double rate = bus.rate;
+  Snare(bus, {0.0, 0.1, 0.0, 0.5, 0.0, 0.0});
+  Kick(bus, {0.0, 0.1, 0.0, 0.7, 0.0, 0.0});
+  const std::array<int, 4> notes = {67, 66, 65, 64};  // G4 F#4 F4 E4
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const bool last = i + 1 == notes.size();
+    const double held = last ? 0.6 : 0.2;
+    const double hz = MidiToHz(notes[i]);
+    Phase a, b, lfo;
+    LowPass lp;
+    std::size_t k = 0;
+    Voice(
+        bus, {0.08 + 0.24 * static_cast<double>(i), held, hz, 0.5, 0.0, 0.25}, held + 0.1,
+        [&](double t) {
+          const double wobble = last ? Sine(lfo.Step(6.0, rate)) : 0.0;
+          const double bend = last ? std::pow(2.0, -t * 0.25) : 1.0;
+          const double f = hz * bend * (1.0 + 0.01 * wobble);
+          if (k++ % 16 == 0) {
+            const double open = last ? 0.5 + 0.5 * wobble : std::sin(kPi * std::min(1.0, t / held));
+            lp.Set(300.0 + 2000.0 * open, rate);
+          }
+          const double v = Saw(a.Step(f, rate), f / rate) + Saw(b.Step(f * 0.996, rate), f / rate);
+          return Mono(lp(v) * 0.5 * Adsr(t, held, 0.02, 0.05, 0.85, 0.1));
+        });
+  }
+}
+
+void RenderBossBeam(Bus& bus) {
+  const double rate = bus.rate;
+  const double charge = 0.9;
+  Phase l, r, lfo;
+  LowPass lpl, lpr;
+  std::size_t k = 0;
+  // Charge: pitch, brightness, wobble speed and width all climb together.
+  Voice(bus, {0.0, charge, 0.0, 0.6, 0.0, 0.2}, charge, [&](double t) {
+    const double x = t / charge;
+    const double hz = 110.0 * std::pow(8.0, x * x);
+    const double wob = 1.0 + 0.03 * Sine(lfo.Step(6.0 + 30.0 * x, rate));
+    if (k++ % 16 == 0) {
+      lpl.Set(400.0 + 5000.0 * x, rate);
+      lpr.Set(400.0 + 5000.0 * x, rate);
+    }
+    const double detune = 1.0 + 0.01 * x;
+    const double vl = lpl(Saw(l.Step(hz * wob * detune, rate), hz / rate));
+    const double vr = lpr(Pulse(r.Step(hz * wob / detune, rate), hz / rate, 0.4));
+    const double amp = 0.2 + 0.8 * x;
+    return Stereo{vl * amp, vr * amp};
+  });
+  // Zap: a bright falling pulse with a noise spray.
+  Phase z;
+  const double fall = std::exp(-9.0 / rate);
+  const double fade = std::exp(-8.0 / rate);
+  double pitch = 1.0, amp = 1.0;
+  Voice(bus, {charge, 0.45, 0.0, 0.7, 0.0, 0.3}, 0.45, [&](double) {
+    const double hz = 200.0 + 1800.0 * pitch;
+    const double v = Pulse(z.Step(hz, rate), hz / rate, 0.5) * 0.7 + bus.rng.Next() * 0.35;
+    pitch *= fall;
+    amp *= fade;
+    return Mono(v * amp);
+  });
+}
+
+void RenderWin(Bus& bus) {
+  struct Hit {
+    double at, held;
+    int midi;
+  };
+  const std::array<Hit, 6> fanfare = {{{0.0, 0.11, 67},
+                                       {0.12, 0.11, 72},
+                                       {0.24, 0.11, 76},
+                                       {0.36, 0.22, 79},
+                                       {0.6, 0.11, 76},
+                                       {0.72, 0.75, 79}}};
+  for (const Hit& h : fanfare) Brass(bus, {h.at, h.held, MidiToHz(h.midi), 0.45, 0.0, 0.3});
+  for (int midi : {48, 60, 64, 67}) {  // the final chord under the top note
+    Brass(bus, {0.72, 0.75, MidiToHz(midi), 0.22, (midi - 58) / 14.0, 0.2});
+  }
+  Kick(bus, {0.72, 0.1, 0.0, 0.7, 0.0, 0.0});
+  Crash(bus, {0.72, 0.1, 0.0, 0.2, 0.0, 0.0});
+  Snare(bus, {0.6, 0.1, 0.0, 0.3, 0.0, 0.0});
+}
+
+// --- Clip table and mastering ----------------------------------------------
+
+struct ClipDef {
+  std::string_view name;
+  bool loop;
+  double (*seconds)();
+  void (*render)(Bus&);
+};
+
+const std::array<ClipDef, 12>& Clips() {
+  static const std::array<ClipDef, 12> clips = {{
+      {"music_normal", true, [] { return SongSeconds(NormalSong()); },
+       [](Bus& b) { PlaySong(b, NormalSong()); }},
+      {"music_boss", true, [] { return SongSeconds(BossSong()); },
+       [](Bus& b) { PlaySong(b, BossSong()); }},
+      {"music_story", true, [] { return SongSeconds(StorySong()); },
+       [](Bus& b) { PlaySong(b, StorySong()); }},
+      {"sfx_click", false, [] { return 0.08; }, RenderClick},
+      {"sfx_coin", false, [] { return 0.45; }, RenderCoin},
+      {"sfx_reward_coin", false, [] { return 0.85; }, RenderRewardCoin},
+      {"sfx_gesture", false, [] { return 0.65; }, RenderGesture},
+      {"sfx_drill_hit", false, [] { return 0.5; }, RenderDrillHit},
+      {"sfx_intro_letters", false, [] { return 1.4; }, RenderIntroLetters},
+      {"sfx_death", false, [] { return 1.5; }, RenderDeath},
+      {"sfx_boss_beam", false, [] { return 1.4; }, RenderBossBeam},
+      {"sfx_win", false, [] { return 1.8; }, RenderWin},
+  }};
+  return clips;
+}
+
+const ClipDef* Find(std::string_view name) {
+  for (const ClipDef& c : Clips()) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+// Echo on the send: a dotted-eighth-ish delay with the right channel trailing
+// the left for width. A loop runs it round twice so the echoes of the last bar
+// land on the first.
+void ApplyEcho(Bus& bus) {
+  const std::size_t n = bus.frames;
+  const auto delay = static_cast<std::size_t>(0.3 * bus.rate);
+  const std::size_t offset = delay / 2;
+  if (delay == 0 || delay >= n) return;
+  std::vector<float> echo(n, 0.0f);
+  const float feedback = 0.35f;
+  const std::size_t passes = bus.loop ? 2 : 1;
+  for (std::size_t pass = 0; pass < passes; ++pass) {
+    for (std::size_t j = bus.loop ? 0 : delay; j < n; ++j) {
+      const std::size_t src = j >= delay ? j - delay : j + n - delay;
+      echo[j] = bus.echoSend[src] + feedback * echo[src];
+    }
+  }
+  for (std::size_t j = 0; j < n; ++j) {
+    bus.left[j] += 0.6f * echo[j];
+    if (j >= offset) {
+      bus.right[j] += 0.6f * echo[j - offset];
+    } else if (bus.loop) {
+      bus.right[j] += 0.6f * echo[j + n - offset];
+    }
+  }
+}
+
+void Master(Bus& bus, std::vector<int16_t>& out) {
+  ApplyEcho(bus);
+  const std::size_t n = bus.frames;
+  for (std::vector<float>* ch : {&bus.left, &bus.right}) {
+    auto& x = *ch;
+    if (bus.loop) {
+      // Subtracting the mean keeps the loop seamless, unlike a filter.
+      double sum = 0.0;
+      for (float v : x) sum += v;
+      const auto mean = static_cast<float>(sum / static_cast<double>(n));
+      for (float& v : x) v -= mean;
+    } else {
+      // A one-pole DC blocker (about 20 Hz): unlike the mean it leaves the
+      // silent start of the effect silent.
+      const double pole = std::exp(-kTwoPi * 20.0 / bus.rate);
+      double prevIn = 0.0, prevOut = 0.0;
+      for (float& v : x) {
+        const double y = v - prevIn + pole * prevOut;
+        prevIn = v;
+        prevOut = y;
+        v = static_cast<float>(y);
+      }
+      // Effects end in silence even if a tail was still ringing.
+      const std::size_t tail = std::min(n / 5, static_cast<std::size_t>(0.03 * bus.rate));
+      for (std::size_t i = 0; i < tail; ++i) {
+        const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / tail);
+        x[n - 1 - i] = static_cast<float>(x[n - 1 - i] * g);
+      }
+    }
+  }
+  float peak = 0.0f;
+  for (std::size_t i = 0; i < n; ++i)
+    peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
+  const double gain = peak > 1e-9f ? (bus.loop ? 0.89 : 0.85) / peak : 0.0;
+  auto toPcm = [gain](float v) {
+    const double x = std::clamp(v * gain, -1.0, 1.0) * 32767.0;
+    return static_cast<int16_t>(x < 0.0 ? x - 0.5 : x + 0.5);
+  };
+  out.resize(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    out[2 * i] = toPcm(bus.left[i]);
+    out[2 * i + 1] = toPcm(bus.right[i]);
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& Synth::ClipNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const ClipDef& c : Clips()) v.emplace_back(c.name);
+    return v;
+  }();
+  return names;
+}
+
+double Synth::ClipLength(std::string_view name) {
+  const ClipDef* c = Find(name);
+  return c ? c->seconds() : -1.0;
+}
+
+long long Synth::ClipFrames(std::string_view name, int sampleRate) {
+  const ClipDef* c = Find(name);
+  if (!c || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return -1;
+  return std::llround(c->seconds() * sampleRate);
+}
+
+bool Synth::IsLoop(std::string_view name) {
+  const ClipDef* c = Find(name);
+  return c && c->loop;
+}
+
+bool Synth::Render(std::string_view name, int sampleRate, std::vector<int16_t>& interleavedStereo) {
+  interleavedStereo.clear();
+  const long long frames = ClipFrames(name, sampleRate);
+  if (frames <= 0) return false;
+  const ClipDef* c = Find(name);
+  Bus bus;
+  bus.rate = sampleRate;
+  bus.loop = c->loop;
+  bus.frames = static_cast<std::size_t>(frames);
+  bus.left.assign(bus.frames, 0.0f);
+  bus.right.assign(bus.frames, 0.0f);
+  bus.echoSend.assign(bus.frames, 0.0f);
+  c->render(bus);
+  Master(bus, interleavedStereo);
+  return true;
+}
+
+}  // namespace groove::audio

@@ -1,0 +1,82 @@
+// Writes every synthesized clip as NAME.wav into a folder, to listen to the
+// game's sounds or inspect them with audio tools, and prints how long the
+// rendering took. Not part of the build:
+//   g++ -std=c++20 -O2 -I. tools/audio/wav_dump.cpp engine/audio/Synth.cpp -o /tmp/wavdump
+//   /tmp/wavdump OUT_DIR [SAMPLE_RATE]
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Synth.h"
+
+namespace {
+
+void PutLe(std::ofstream& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool WriteWav(const std::filesystem::path& path, int rate, const std::vector<int16_t>& samples) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out) return false;
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+  out.write("RIFF", 4);
+  PutLe(out, 36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  PutLe(out, 16, 4);
+  PutLe(out, 1, 2);  // PCM
+  PutLe(out, 2, 2);  // stereo
+  PutLe(out, static_cast<std::uint32_t>(rate), 4);
+  PutLe(out, static_cast<std::uint32_t>(rate) * 4, 4);
+  PutLe(out, 4, 2);
+  PutLe(out, 16, 2);
+  out.write("data", 4);
+  PutLe(out, dataBytes, 4);
+  for (int16_t s : samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using groove::audio::Synth;
+  if (argc < 2 || argc > 3) {
+    std::cerr << "usage: " << argv[0] << " OUT_DIR [SAMPLE_RATE]\n";
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  const int rate = argc == 3 ? std::atoi(argv[2]) : 44100;
+  if (rate < Synth::kMinSampleRate || rate > Synth::kMaxSampleRate) {
+    std::cerr << "sample rate " << argv[2] << " is outside " << Synth::kMinSampleRate << ".."
+              << Synth::kMaxSampleRate << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::cerr << dir.string() << ": " << ec.message() << "\n";
+    return 1;
+  }
+  double total = 0.0;
+  std::vector<int16_t> samples;
+  for (const std::string& name : Synth::ClipNames()) {
+    const auto start = std::chrono::steady_clock::now();
+    Synth::Render(name, rate, samples);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    total += ms;
+    const auto path = dir / (name + ".wav");
+    if (!WriteWav(path, rate, samples)) {
+      std::cerr << path.string() << ": cannot write\n";
+      return 1;
+    }
+    std::printf("%-18s %7.3f s  rendered in %6.1f ms\n", name.c_str(), Synth::ClipLength(name), ms);
+  }
+  std::printf("total render time %.1f ms\n", total);
+  return 0;
+}
