@@ -184,8 +184,9 @@ void Voice(Bus& bus, const Note& n, double seconds, Sample&& sample) {
   const double gr = std::sin(angle) * n.velocity * std::sqrt(2.0);
   const double edge = 0.002 * rate;
   const auto edgeFrames = static_cast<std::size_t>(edge);
-  for (std::size_t k = 0; k < count; ++k) {
-    const double t = static_cast<double>(k) / rate;
+  const double dt = 1.0 / rate;
+  double t = 0.0;
+  for (std::size_t k = 0; k < count; ++k, t += dt) {
     Stereo v = sample(t);
     double ramp = 1.0;
     if (k < edgeFrames) ramp = static_cast<double>(k + 1) / edge;
@@ -565,56 +566,27 @@ void PlaySong(Bus& bus, const Song& song) {
 
 // --- Songs -----------------------------------------------------------------
 
+// The tables read as a score, one bar per string, so they keep their own layout.
+// Track fields: part, instrument, base note, gain, pan, spread, echo, bars.
+// clang-format off
+
 // Bright pop in C: I-V-vi-IV, then a lift through vi-IV-I-V.
 const Song& NormalSong() {
-  static const Song song{
-      124.0,
-      16,
+  static const Song song{124.0, 16,
       {"C", "G", "Am", "F", "C", "G", "Am", "F", "Am", "F", "C", "G", "Am", "F", "G", "G"},
       {
-          {Part::kDrum,
-           Kick,
-           0,
-           0.95,
-           0.0,
-           0.0,
-           0.0,
+          {Part::kDrum, Kick, 0, 0.95, 0.0, 0.0, 0.0,
            {"x...x...x...x...", "x...x...x...x...", "x...x...x...x...", "x...x...x...x.x."}},
-          {Part::kDrum,
-           Snare,
-           0,
-           0.45,
-           0.05,
-           0.0,
-           0.05,
+          {Part::kDrum, Snare, 0, 0.34, 0.05, 0.0, 0.05,
            {"....x.......x...", "....x.......x...", "....x.......x...", "....x.......x.xx"}},
           {Part::kDrum, Hat<55, 80>, 0, 0.22, 0.3, 0.0, 0.0, {"o.x.o.x.o.x.o.xo"}},
-          {Part::kDrum,
-           Hat<9, 350>,
-           0,
-           0.12,
-           -0.3,
-           0.0,
-           0.0,
+          {Part::kDrum, Hat<9, 350>, 0, 0.12, -0.3, 0.0, 0.0,
            {"................", "................", "................", "..............x."}},
-          {Part::kChordTone,
-           Bass,
-           36,
-           0.5,
-           0.0,
-           0.0,
-           0.0,
+          {Part::kChordTone, Bass, 36, 0.5, 0.0, 0.0, 0.0,
            {"1-.1-.8-1-.1-5-.", "1-.1-.8-1-.18-5-"}},
           {Part::kChord, Pad<1800>, 55, 0.09, 0.0, 0.0, 0.1, {"1---------------"}},
           {Part::kChordTone, Pluck, 60, 0.13, 0.0, 0.45, 0.3, {".1.5.8.5.1.5.3.5"}},
-          {Part::kMelody,
-           Lead,
-           0,
-           0.3,
-           0.05,
-           0.0,
-           0.35,
-           {
+          {Part::kMelody, Lead, 0, 0.3, 0.05, 0.0, 0.35, {
                "E5 - G5 - C6 - G5 - E5 - D5 - C5 - - -",
                "D5 - G5 - B5 - A5 - G5 - - - . . D5 E5",
                "C6 - B5 - A5 - E5 - A5 - B5 - C6 - - -",
@@ -638,40 +610,19 @@ const Song& NormalSong() {
 
 // A minor with the raised seventh on E for the menace; rolling sixteenth bass.
 const Song& BossSong() {
-  static const Song song{
-      150.0,
-      16,
+  static const Song song{150.0, 16,
       {"Am", "Am", "F", "E", "Am", "Am", "Dm", "E", "F", "G", "Am", "Am", "Dm", "F", "E", "E"},
       {
-          {Part::kDrum,
-           Kick,
-           0,
-           1.0,
-           0.0,
-           0.0,
-           0.0,
+          {Part::kDrum, Kick, 0, 1.0, 0.0, 0.0, 0.0,
            {"x...x...x...x...", "x...x...x...x...", "x...x...x...x...", "x...x...x..xx.x."}},
-          {Part::kDrum,
-           Snare,
-           0,
-           0.5,
-           0.05,
-           0.0,
-           0.06,
+          {Part::kDrum, Snare, 0, 0.4, 0.05, 0.0, 0.06,
            {"....x.......x...", "....x.......x...", "....x.......x...", "....x.......xoxx"}},
           {Part::kDrum, Hat<60, 70>, 0, 0.2, 0.3, 0.0, 0.0, {"xoxoxoxoxoxoxoxo"}},
           {Part::kDrum, Hat<9, 300>, 0, 0.1, -0.3, 0.0, 0.0, {"..x...x...x...x."}},
           {Part::kChordTone, Bass, 33, 0.5, 0.0, 0.0, 0.0, {"1.11.11.1.11.181"}},
           {Part::kChord, Pad<1200>, 52, 0.07, 0.0, 0.0, 0.1, {"1---------------"}},
           {Part::kChordTone, Pluck, 57, 0.11, 0.0, 0.5, 0.3, {"1358135813581358"}},
-          {Part::kMelody,
-           Lead,
-           0,
-           0.28,
-           0.05,
-           0.0,
-           0.3,
-           {
+          {Part::kMelody, Lead, 0, 0.28, 0.05, 0.0, 0.3, {
                "A5 - . A5 C6 - . B5 - . A5 - E5 - - -",
                "A5 - . A5 C6 - . E6 - . D6 - C6 - B5 -",
                "C6 - . C6 A5 - . F5 - . A5 - C6 - - -",
@@ -695,25 +646,16 @@ const Song& BossSong() {
 
 // F major, slow: warm pads, a piano melody, barely-there drums.
 const Song& StorySong() {
-  static const Song song{
-      84.0,
-      8,
+  static const Song song{84.0, 8,
       {"F", "Am", "Bb", "C", "F", "Dm", "Bb", "C"},
       {
           {Part::kDrum, Kick, 0, 0.55, 0.0, 0.0, 0.0, {"x.........x....."}},
-          {Part::kDrum, Snare, 0, 0.18, 0.1, 0.0, 0.2, {"........x......."}},
+          {Part::kDrum, Snare, 0, 0.09, 0.1, 0.0, 0.1, {"........x......."}},
           {Part::kDrum, Hat<40, 90>, 0, 0.1, 0.35, 0.0, 0.0, {"..o...o...o...o."}},
           {Part::kChordTone, Bass, 36, 0.45, 0.0, 0.0, 0.0, {"1-------5---1---"}},
           {Part::kChord, Pad<1000>, 53, 0.12, 0.0, 0.0, 0.15, {"1---------------"}},
           {Part::kChordTone, Keys, 60, 0.1, 0.0, 0.5, 0.3, {"1...5...8...5..."}},
-          {Part::kMelody,
-           Keys,
-           0,
-           0.32,
-           0.05,
-           0.0,
-           0.3,
-           {
+          {Part::kMelody, Keys, 0, 0.32, 0.05, 0.0, 0.3, {
                "C5 - - - A4 - - - C5 - - - F5 - - -",
                "E5 - - - - - - - C5 - - - A4 - - -",
                "D5 - - - - - - - F5 - - - D5 - - -",
@@ -726,6 +668,8 @@ const Song& StorySong() {
       }};
   return song;
 }
+
+// clang-format on
 
 // --- Effects ---------------------------------------------------------------
 

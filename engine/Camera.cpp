@@ -1,0 +1,57 @@
+// Orthographic projection between screen pixels and world units.
+#include "engine/Camera.h"
+
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace groove {
+
+void Camera::Describe(Schema<Camera>& s) {
+  s.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+GROOVE_COMPONENT(Camera)
+
+void Camera::Attach() {
+  if (!scene().mainCamera || gameObject().tag == "MainCamera") scene().mainCamera = this;
+}
+void Camera::Detach() {
+  if (scene().mainCamera == this) scene().mainCamera = nullptr;
+}
+
+float Camera::aspect() const {
+  const Input& in = runtime().input;
+  return in.screenHeight() > 0 ? static_cast<float>(in.screenWidth()) / in.screenHeight() : 1.f;
+}
+
+float Camera::PixelsPerUnit() const {
+  return runtime().input.screenHeight() / (2.f * orthographicSize);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Input& in = runtime().input;
+  float ppu = PixelsPerUnit();
+  Vec3 c = gameObject().position();
+  return {c.x + (screen.x - in.screenWidth() * 0.5f) / ppu,
+          c.y + (screen.y - in.screenHeight() * 0.5f) / ppu, screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Input& in = runtime().input;
+  float ppu = PixelsPerUnit();
+  Vec3 c = gameObject().position();
+  return {(world.x - c.x) * ppu + in.screenWidth() * 0.5f,
+          (world.y - c.y) * ppu + in.screenHeight() * 0.5f, world.z};
+}
+
+void Camera::ViewBounds(Vec2& min, Vec2& max) const {
+  Vec3 c = gameObject().position();
+  float h = orthographicSize, w = orthographicSize * aspect();
+  min = {c.x - w, c.y - h};
+  max = {c.x + w, c.y + h};
+}
+
+}  // namespace groove

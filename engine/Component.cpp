@@ -1,0 +1,28 @@
+// Component base: enabling and service shortcuts.
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace groove {
+
+Component::Component(const Component& o) : Object(o), type_(o.type_), enabled_(o.enabled_) {}
+
+Scene& Component::scene() const { return owner_->scene(); }
+Runtime& Component::runtime() const { return owner_->scene().runtime(); }
+Time& Component::time() const { return runtime().time; }
+Input& Component::input() const { return runtime().input; }
+Random& Component::random() const { return runtime().random; }
+Log& Component::log() const { return runtime().log; }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  owner_->scene().OnComponentEnabled(*this, on);
+}
+
+}  // namespace groove

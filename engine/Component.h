@@ -1,0 +1,77 @@
+// Base of every behaviour attached to a game object. The scene calls the
+// lifecycle hooks in the order the runtime documents (see Scene.h).
+#pragma once
+
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/Registry.h"
+
+namespace groove {
+
+class Collider2D;
+class GameObject;
+class Runtime;
+class Scene;
+struct Time;
+class Input;
+class Random;
+class Log;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& o);
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  const ComponentType& Type() const { return *type_; }
+  Scene& scene() const;
+  Runtime& runtime() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool IsActiveAndEnabled() const;
+
+  // Lifecycle hooks: see Scene.h for when each runs.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnBecameInvisible() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Service shortcuts.
+  Time& time() const;
+  Input& input() const;
+  Random& random() const;
+  Log& log() const;
+
+  // Called by the loader once every field of the scene is set; throws
+  // LoadError for data that cannot work (an animation event naming an
+  // operation nobody has, say).
+  virtual void Validate() {}
+
+  // Runtime systems (physics, rendering, animation...) keep their own lists;
+  // these hooks tell them that a component joined or left the live world.
+  virtual void Attach() {}
+  virtual void Detach() {}
+
+ private:
+  friend class Scene;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  const ComponentType* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyQueued_ = false;
+  bool attached_ = false;
+};
+
+}  // namespace groove

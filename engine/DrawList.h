@@ -1,0 +1,41 @@
+// What a host draws for one frame, back to front, in screen pixels with the
+// origin at the bottom-left and y up. Built by the runtime at the end of each
+// frame; hosts only rasterize it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace groove {
+
+struct DrawItem {
+  enum class Kind { Sprite, Rect, Text, CameraPicture };
+  Kind kind = Kind::Sprite;
+  const std::string* sprite = nullptr;  // Sprite: the sprite's name (lives in its component)
+  const std::string* text = nullptr;    // Text: plain text, rich-text tags already applied
+  // Sprite, Rect, CameraPicture: the rectangle before rotation; the pivot is
+  // the point it rotates about, as a fraction of the size from the bottom-left.
+  Vec2 position;  // bottom-left corner
+  Vec2 size;
+  Vec2 pivot{0.5f, 0.5f};
+  float rotation = 0;  // degrees, counter-clockwise
+  bool flipX = false, flipY = false;
+  Color color;
+  // Text layout.
+  float fontSize = 0;        // pixels
+  int alignH = 0;            // -1 left, 0 centre, 1 right
+  int alignV = 0;            // -1 bottom, 0 middle, 1 top
+  bool bold = false;
+};
+
+struct DrawList {
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  Color clear{0.45f, 0.75f, 0.95f, 1};
+  std::vector<DrawItem> items;
+  void Clear() { items.clear(); }
+};
+
+}  // namespace groove

@@ -1,0 +1,98 @@
+// A scene object: name, tag, active flag, a place in the hierarchy, a 2D
+// transform and its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace groove {
+
+class Scene;
+
+class GameObject final : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  Scene& scene() const { return *scene_; }
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (!o->active_) return false;
+    return true;
+  }
+  void SetActive(bool on);
+  bool IsTemplate() const { return template_; }
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  GameObject* FindChild(std::string_view path) const;  // "a/b/c" below this object
+  bool IsChildOf(const GameObject* ancestor) const;
+
+  // Transform. Rotation is the angle about the screen axis in degrees,
+  // counter-clockwise; x and y Euler angles are kept for the game to read.
+  Vec3 localPosition;
+  Vec3 localEulerAngles;
+  Vec3 localScale{1, 1, 1};
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  float rotation() const;  // world angle about the screen axis
+  void SetRotation(float worldDegrees);
+  Vec3 lossyScale() const;
+  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 InverseTransformPoint(Vec2 world) const;
+  void Translate(Vec3 delta) { SetPosition(position() + delta); }
+
+  // Components.
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (GameObject* c : children_)
+      if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  Component* GetComponent(const ComponentType& type) const;
+  template <class T>
+  T* AddComponent() {
+    return static_cast<T*>(AddComponent(*Registry::Get().Of<T>()));
+  }
+  Component* AddComponent(const ComponentType& type);
+
+ private:
+  friend class Scene;
+  Scene* scene_;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool template_ = false;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace groove

@@ -1,0 +1,99 @@
+// 2D bodies and trigger colliders. Bodies move by their velocity each
+// physics step and take impulses; colliders only report when they start to
+// overlap (there is no collision response in this game). A pair reports when
+// at least one side has a body (on its object or a parent) and at least one
+// side is a trigger; OnTriggerEnter2D then goes to the components of both
+// objects (and to a body's object when the body sits on a parent).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace groove {
+
+class Scene;
+
+enum class ForceMode2D { Force, Impulse };
+
+class Rigidbody2D : public Component {
+ public:
+  static void Describe(Schema<Rigidbody2D>& s);
+  Vec2 velocity;
+  float mass = 1;
+  float gravityScale = 0;  // the game's objects glide; gravity is opt-in
+  float angularVelocity = 0;
+  bool simulated = true;
+
+  void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+  void MovePosition(Vec2 p);
+
+  void Attach() override;
+  void Detach() override;
+};
+
+class Collider2D : public Component {
+ public:
+  Vec2 offset;
+  bool isTrigger = true;
+
+  Rigidbody2D* attachedRigidbody() const;
+  // World-space bounds of the shape (scale applied; boxes ignore rotation).
+  virtual void Bounds(Vec2& min, Vec2& max) const = 0;
+  bool Overlaps(const Collider2D& other) const;
+  GameObject* otherParent() const;  // convenience: the object's parent (may be null)
+
+  void Attach() override;
+  void Detach() override;
+  uint32_t serial = 0;  // unique for the process; identifies contact pairs
+
+ protected:
+  template <class T>
+  static void DescribeBase(Schema<T>& s) {
+    s.Field("offset", &T::offset).Field("isTrigger", &T::isTrigger);
+  }
+};
+
+class BoxCollider2D : public Collider2D {
+ public:
+  static void Describe(Schema<BoxCollider2D>& s);
+  Vec2 size{1, 1};
+  void Bounds(Vec2& min, Vec2& max) const override;
+};
+
+class CircleCollider2D : public Collider2D {
+ public:
+  static void Describe(Schema<CircleCollider2D>& s);
+  float radius = 0.5f;
+  Vec2 WorldCentre() const;
+  float WorldRadius() const;
+  void Bounds(Vec2& min, Vec2& max) const override;
+};
+
+// Per-scene contact state.
+class PhysicsWorld {
+ public:
+  static constexpr float kGravity = -9.81f;
+  void Step(Scene& scene, float dt);
+
+ private:
+  struct Entry {
+    Collider2D* collider;
+    Rigidbody2D* body;
+    Vec2 min, max;
+  };
+  struct Pair {
+    uint64_t key;
+    Collider2D* a;
+    Collider2D* b;
+  };
+  std::vector<Entry> entries_;
+  std::vector<Pair> current_;
+  std::vector<uint64_t> previous_;
+  std::vector<uint64_t> scratch_;
+  std::vector<Pair> begins_;
+};
+
+}  // namespace groove

@@ -1,0 +1,42 @@
+// What a host provides beyond drawing and input: vibration, quitting and
+// the phone's cameras. The headless host's defaults log and record instead.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace groove {
+
+struct CameraDevice {
+  std::string name;
+  bool isFrontFacing = false;
+};
+
+// A live camera picture. Size, mirroring and rotation may only be known
+// after the first frames, so readers poll them every frame.
+class CameraTexture {
+ public:
+  virtual ~CameraTexture() = default;
+  virtual void Play() = 0;
+  virtual bool isPlaying() const = 0;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  virtual bool videoVerticallyMirrored() const = 0;
+  virtual int videoRotationAngle() const = 0;
+  virtual const std::string& deviceName() const = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual void Vibrate() { ++vibrations; }
+  virtual void Quit() { quitRequested = true; }
+  virtual std::vector<CameraDevice> Cameras() { return {}; }
+  virtual std::unique_ptr<CameraTexture> OpenCamera(const std::string& name, int width, int height);
+
+  int vibrations = 0;
+  bool quitRequested = false;
+};
+
+}  // namespace groove

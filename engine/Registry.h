@@ -1,0 +1,417 @@
+// The one registry of component types: each component declares its fields
+// and public operations once, beside its class. Scene loading, prefab
+// instantiation, button clicks, animation events and the runner's state dump
+// all go through it.
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Json.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace groove {
+
+class Component;
+class GameObject;
+
+// Bad data: the message says which file, object and field.
+struct LoadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// What a field's value needs from the loader: references by object id and
+// templates by prefab path.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual GameObject* ResolveObject(const std::string& id) = 0;
+  virtual GameObject* LoadPrefab(const std::string& path) = 0;
+};
+
+// Maps objects of a template to their copies while instantiating it.
+class CloneMap {
+ public:
+  virtual ~CloneMap() = default;
+  virtual Object* Map(Object* original) const = 0;  // the copy, or the original when outside
+};
+
+namespace detail {
+template <class T> struct IsRef : std::false_type {};
+template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
+template <class T> struct IsVector : std::false_type {};
+template <class U> struct IsVector<std::vector<U>> : std::true_type { using Element = U; };
+
+GameObject* OwnerOf(Object* o);  // the object itself, or a component's object
+const std::string& NameOf(Object* o);
+const std::string& NameOfObject(GameObject* go);
+Component* FindComponent(GameObject* go, const std::function<Component*(Component*)>& cast);
+std::string JsonTypeName(const Json& j);
+}  // namespace detail
+
+// A value type can bring its own JSON form (a button's click entry, say) by
+// having kTypeName, ReadJson, ToJson, kHasRefs and Remap.
+template <class T>
+concept CustomValue = requires(const T& v, T& m, const Json& j, LoadContext& ctx, const CloneMap& map) {
+  { T::kTypeName };
+  T::ReadJson(j, m, ctx);
+  { v.ToJson() } -> std::convertible_to<Json>;
+  m.Remap(map);
+};
+
+// How one value type reads from and writes to JSON.
+template <class T>
+struct ValueCodec {
+  static std::string TypeName() {
+    if constexpr (CustomValue<T>) return T::kTypeName;
+    else if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_enum_v<T>) return "enum";
+    else if constexpr (std::is_integral_v<T>) return "int";
+    else if constexpr (std::is_floating_point_v<T>) return "float";
+    else if constexpr (std::is_same_v<T, std::string>) return "string";
+    else if constexpr (std::is_same_v<T, Vec2>) return "vec2";
+    else if constexpr (std::is_same_v<T, Vec3>) return "vec3";
+    else if constexpr (std::is_same_v<T, Color>) return "color";
+    else if constexpr (std::is_same_v<T, Sprite>) return "sprite";
+    else if constexpr (std::is_same_v<T, AudioClip>) return "audio clip";
+    else if constexpr (detail::IsRef<T>::value) return "reference";
+    else if constexpr (detail::IsVector<T>::value)
+      return "list of " + ValueCodec<typename detail::IsVector<T>::Element>::TypeName();
+    else static_assert(sizeof(T) == 0, "no codec for this field type");
+  }
+
+  static void Read(const Json& j, T& out, LoadContext& ctx) {
+    auto wrong = [&] {
+      throw LoadError("expected " + TypeName() + ", found " + detail::JsonTypeName(j));
+    };
+    if constexpr (CustomValue<T>) {
+      T::ReadJson(j, out, ctx);
+    } else if constexpr (std::is_same_v<T, bool>) {
+      if (!j.is_boolean()) wrong();
+      out = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
+      if (!j.is_number_integer()) wrong();
+      out = static_cast<T>(j.get<long long>());
+    } else if constexpr (std::is_floating_point_v<T>) {
+      if (!j.is_number()) wrong();
+      out = j.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      if (!j.is_string()) wrong();
+      out = j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3>) {
+      constexpr size_t n = std::is_same_v<T, Vec2> ? 2 : 3;
+      if (!j.is_array() || j.size() < 2 || j.size() > n) wrong();
+      float v[3] = {0, 0, 0};
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) wrong();
+        v[i] = j[i].get<float>();
+      }
+      if constexpr (n == 2) out = Vec2{v[0], v[1]};
+      else out = Vec3{v[0], v[1], v[2]};
+    } else if constexpr (std::is_same_v<T, Color>) {
+      ReadColor(j, out);
+    } else if constexpr (std::is_same_v<T, Sprite>) {
+      if (j.is_null()) { out = {}; return; }
+      if (!j.is_string()) wrong();
+      out.name = j.get<std::string>();
+      if (!AssetLibrary::SpriteExists(out.name)) throw LoadError("no sprite named \"" + out.name + "\"");
+    } else if constexpr (std::is_same_v<T, AudioClip>) {
+      if (j.is_null()) { out = {}; return; }
+      if (!j.is_string()) wrong();
+      out.name = j.get<std::string>();
+      if (!AssetLibrary::ClipExists(out.name)) throw LoadError("no audio clip named \"" + out.name + "\"");
+    } else if constexpr (detail::IsRef<T>::value) {
+      using Target = typename detail::IsRef<T>::Target;
+      if (j.is_null()) { out = nullptr; return; }
+      GameObject* go = nullptr;
+      if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+        go = ctx.ResolveObject(j["ref"].get<std::string>());
+      } else if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
+        go = ctx.LoadPrefab(j["prefab"].get<std::string>());
+      } else {
+        throw LoadError("expected a reference {\"ref\": ID} or {\"prefab\": PATH}, found " +
+                        detail::JsonTypeName(j));
+      }
+      if constexpr (std::is_same_v<Target, GameObject>) {
+        out = go;
+      } else {
+        Component* c = detail::FindComponent(
+            go, [](Component* x) -> Component* { return dynamic_cast<Target*>(x); });
+        if (!c) throw LoadError("object \"" + detail::NameOfObject(go) +
+                                "\" has no component of the referenced type");
+        out = static_cast<Target*>(c);
+      }
+    } else if constexpr (detail::IsVector<T>::value) {
+      using E = typename detail::IsVector<T>::Element;
+      if (!j.is_array()) wrong();
+      out.clear();
+      out.resize(j.size());
+      for (size_t i = 0; i < j.size(); ++i) {
+        try {
+          if constexpr (std::is_same_v<E, bool>) {
+            bool b = false;
+            ValueCodec<bool>::Read(j[i], b, ctx);
+            out[i] = b;
+          } else {
+            ValueCodec<E>::Read(j[i], out[i], ctx);
+          }
+        } catch (const LoadError& e) {
+          throw LoadError("[" + std::to_string(i) + "]: " + e.what());
+        }
+      }
+    }
+  }
+
+  static Json Write(const T& v) {
+    if constexpr (CustomValue<T>) return v.ToJson();
+    else if constexpr (std::is_enum_v<T>) return static_cast<long long>(v);
+    else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> ||
+                       std::is_floating_point_v<T> || std::is_same_v<T, std::string>)
+      return v;
+    else if constexpr (std::is_same_v<T, Vec2>) return Json::array({v.x, v.y});
+    else if constexpr (std::is_same_v<T, Vec3>) return Json::array({v.x, v.y, v.z});
+    else if constexpr (std::is_same_v<T, Color>) return Json::array({v.r, v.g, v.b, v.a});
+    else if constexpr (std::is_same_v<T, Sprite> || std::is_same_v<T, AudioClip>)
+      return v.name.empty() ? Json(nullptr) : Json(v.name);
+    else if constexpr (detail::IsRef<T>::value) {
+      Object* o = v.get();
+      return o ? Json(detail::NameOf(o)) : Json(nullptr);
+    } else if constexpr (detail::IsVector<T>::value) {
+      Json a = Json::array();
+      for (const auto& e : v) {
+        if constexpr (std::is_same_v<typename detail::IsVector<T>::Element, bool>)
+          a.push_back(static_cast<bool>(e));
+        else
+          a.push_back(ValueCodec<typename detail::IsVector<T>::Element>::Write(e));
+      }
+      return a;
+    }
+  }
+
+  static constexpr bool kHasRefs = [] {
+    if constexpr (CustomValue<T>) return T::kHasRefs;
+    else if constexpr (detail::IsRef<T>::value) return true;
+    else if constexpr (detail::IsVector<T>::value)
+      return detail::IsRef<typename detail::IsVector<T>::Element>::value;
+    else return false;
+  }();
+
+  static void Remap(T& v, const CloneMap& m) {
+    if constexpr (CustomValue<T>) {
+      v.Remap(m);
+    } else if constexpr (detail::IsRef<T>::value) {
+      using Target = typename detail::IsRef<T>::Target;
+      if (Object* o = v.get()) v = static_cast<Target*>(m.Map(o));
+    } else if constexpr (detail::IsVector<T>::value) {
+      if constexpr (kHasRefs)
+        for (auto& e : v) ValueCodec<typename detail::IsVector<T>::Element>::Remap(e, m);
+    }
+  }
+
+  // A reference (or a list entry that is one) for the runner's field paths.
+  static Object* Follow(const T& v, int index) {
+    if constexpr (detail::IsRef<T>::value) {
+      return index < 0 ? v.get() : nullptr;
+    } else if constexpr (detail::IsVector<T>::value) {
+      if constexpr (detail::IsRef<typename detail::IsVector<T>::Element>::value)
+        if (index >= 0 && static_cast<size_t>(index) < v.size()) return v[index].get();
+      return nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+
+ private:
+  static void ReadColor(const Json& j, Color& out) {
+    if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
+      std::string s = j.get<std::string>();
+      if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+        auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.f; };
+        try {
+          out = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
+          return;
+        } catch (const std::exception&) {
+        }
+      }
+      throw LoadError("expected a colour \"#rrggbb[aa]\" or [r, g, b, a], found \"" + s + "\"");
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4)
+      throw LoadError("expected a colour \"#rrggbb[aa]\" or [r, g, b, a], found " +
+                      detail::JsonTypeName(j));
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) throw LoadError("expected numbers in a colour");
+      v[i] = j[i].get<float>();
+    }
+    out = Color{v[0], v[1], v[2], v[3]};
+  }
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  bool sceneSettable = true;  // false: private state, printable but not set by scenes
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+  std::function<void(Component&, const CloneMap&)> remap;  // only fields holding references
+  std::function<Object*(const Component&, int)> follow;     // -1: the field itself, else a list index
+};
+
+enum class ArgKind { None, Int, Float, Bool, String };
+
+struct OpInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, const Json&)> call;
+};
+
+class ComponentType {
+ public:
+  std::string name;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<std::unique_ptr<Component>(const Component&)> clone;
+
+  const FieldInfo* FindField(std::string_view n) const {
+    for (const auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const OpInfo* FindOp(std::string_view n) const {
+    for (const auto& o : ops)
+      if (o.name == n) return &o;
+    return nullptr;
+  }
+};
+
+class Registry {
+ public:
+  static Registry& Get();
+  void Add(std::unique_ptr<ComponentType> type, std::type_index cppType);
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index cppType) const;
+  template <class T>
+  const ComponentType* Of() const {
+    return Find(std::type_index(typeid(T)));
+  }
+  const std::vector<std::unique_ptr<ComponentType>>& Types() const { return types_; }
+
+ private:
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::type_index, const ComponentType*> byCppType_;
+};
+
+// What a component's Describe(Schema<T>&) writes into the registry.
+template <class T>
+class Schema {
+ public:
+  explicit Schema(ComponentType& type) : type_(type) {}
+
+  // A field that scenes may set.
+  template <class V, class B>
+  Schema& Field(std::string name, V B::*member) {
+    return Add(std::move(name), member, true);
+  }
+  // Internal state: printable and scriptable by the runner, never set by a scene.
+  template <class V, class B>
+  Schema& Private(std::string name, V B::*member) {
+    return Add(std::move(name), member, false);
+  }
+
+  template <class R, class B>
+  Schema& Op(std::string name, R (B::*method)()) {
+    static_assert(std::is_base_of_v<B, T>);
+    OpInfo op;
+    op.name = std::move(name);
+    op.call = [method](Component& c, const Json&) { (static_cast<T&>(c).*method)(); };
+    type_.ops.push_back(std::move(op));
+    return *this;
+  }
+  template <class R, class B, class A>
+  Schema& Op(std::string name, R (B::*method)(A)) {
+    static_assert(std::is_base_of_v<B, T>);
+    using Arg = std::decay_t<A>;
+    OpInfo op;
+    op.name = std::move(name);
+    op.arg = KindOf<Arg>();
+    op.call = [method](Component& c, const Json& j) {
+      (static_cast<T&>(c).*method)(ArgFrom<Arg>(j));
+    };
+    type_.ops.push_back(std::move(op));
+    return *this;
+  }
+
+ private:
+  template <class V, class B>
+  Schema& Add(std::string name, V B::*member, bool settable) {
+    static_assert(std::is_base_of_v<B, T>);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = ValueCodec<V>::TypeName();
+    f.sceneSettable = settable;
+    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
+      ValueCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
+    };
+    f.write = [member](const Component& c) {
+      return ValueCodec<V>::Write(static_cast<const T&>(c).*member);
+    };
+    if constexpr (ValueCodec<V>::kHasRefs) {
+      f.remap = [member](Component& c, const CloneMap& m) {
+        ValueCodec<V>::Remap(static_cast<T&>(c).*member, m);
+      };
+      f.follow = [member](const Component& c, int index) {
+        return ValueCodec<V>::Follow(static_cast<const T&>(c).*member, index);
+      };
+    }
+    type_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class Arg>
+  static constexpr ArgKind KindOf() {
+    if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<Arg>) return ArgKind::Float;
+    else if constexpr (std::is_same_v<Arg, std::string>) return ArgKind::String;
+    else static_assert(sizeof(Arg) == 0, "unsupported operation argument");
+  }
+  template <class Arg>
+  static Arg ArgFrom(const Json& j) {
+    if constexpr (std::is_same_v<Arg, bool>) return j.is_boolean() ? j.get<bool>() : false;
+    else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>)
+      return static_cast<Arg>(j.is_number() ? j.get<long long>() : 0);
+    else if constexpr (std::is_floating_point_v<Arg>) return j.is_number() ? j.get<Arg>() : Arg{};
+    else return j.is_string() ? j.get<std::string>() : std::string{};
+  }
+
+  ComponentType& type_;
+};
+
+template <class T>
+struct Registrar {
+  explicit Registrar(const char* name) {
+    auto type = std::make_unique<ComponentType>();
+    type->name = name;
+    type->create = [] { return std::make_unique<T>(); };
+    type->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    Schema<T> schema(*type);
+    T::Describe(schema);
+    Registry::Get().Add(std::move(type), std::type_index(typeid(T)));
+  }
+};
+
+}  // namespace groove
+
+// Put once in a component's .cpp: registers the type under its class name.
+#define GROOVE_COMPONENT(T) \
+  static const ::groove::Registrar<T> groove_registrar_##T(#T);  // NOLINT

@@ -1,0 +1,121 @@
+// Sprite drawing, sorting and visibility.
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+
+namespace groove {
+
+void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
+  s.Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY)
+      .Field("size", &SpriteRenderer::size)
+      .Private("isVisible", &SpriteRenderer::isVisible);
+}
+GROOVE_COMPONENT(SpriteRenderer)
+
+namespace {
+uint32_t NextSerial() {
+  static uint32_t serial = 0;
+  return ++serial;
+}
+}  // namespace
+
+void Renderer::Attach() {
+  serial = NextSerial();
+  scene().renderers.push_back(this);
+}
+void Renderer::Detach() { ListRemove(scene().renderers, this); }
+
+Vec2 SpriteRenderer::DrawSize() const {
+  if (size.x != 0 || size.y != 0) return size;
+  return sprite.empty() ? Vec2{} : AssetLibrary::Info(sprite.name).size;
+}
+
+bool SpriteRenderer::WorldBounds(Vec2& min, Vec2& max) const {
+  if (sprite.empty()) return false;
+  Vec2 sz = DrawSize();
+  const SpriteInfo& info = AssetLibrary::Info(sprite.name);
+  Vec3 sc = gameObject().lossyScale();
+  Vec2 c = gameObject().position().xy();
+  // Rotation-safe: the circle around the scaled rectangle.
+  float w = std::fabs(sz.x * sc.x), h = std::fabs(sz.y * sc.y);
+  float r = std::sqrt(w * w + h * h) * (0.5f + std::max(std::fabs(info.pivot.x - 0.5f),
+                                                        std::fabs(info.pivot.y - 0.5f)));
+  min = {c.x - r, c.y - r};
+  max = {c.x + r, c.y + r};
+  return true;
+}
+
+void SpriteRenderer::AppendDraw(DrawList& list, const Camera& camera) const {
+  if (sprite.empty() || color.a <= 0) return;
+  const SpriteInfo& info = AssetLibrary::Info(sprite.name);
+  Vec2 sz = DrawSize();
+  Vec3 sc = gameObject().lossyScale();
+  float ppu = camera.PixelsPerUnit();
+  Vec3 at = camera.WorldToScreenPoint(gameObject().position());
+  DrawItem d;
+  d.kind = DrawItem::Kind::Sprite;
+  d.sprite = &sprite.name;
+  d.size = {std::fabs(sz.x * sc.x) * ppu, std::fabs(sz.y * sc.y) * ppu};
+  d.pivot = info.pivot;
+  d.position = {at.x - d.pivot.x * d.size.x, at.y - d.pivot.y * d.size.y};
+  d.rotation = gameObject().rotation();
+  d.flipX = flipX != (sc.x < 0);
+  d.flipY = flipY != (sc.y < 0);
+  d.color = color;
+  list.items.push_back(d);
+}
+
+void Renderer::UpdateVisibility(Scene& scene) {
+  Camera* cam = scene.mainCamera;
+  if (!cam) return;
+  Vec2 vmin, vmax;
+  cam->ViewBounds(vmin, vmax);
+  for (size_t i = 0; i < scene.renderers.size(); ++i) {
+    Renderer* r = scene.renderers[i];
+    if (!r->IsActiveAndEnabled()) {
+      r->isVisible = false;
+      continue;
+    }
+    Vec2 mn, mx;
+    bool inside = r->WorldBounds(mn, mx) && !(mx.x < vmin.x || mn.x > vmax.x || mx.y < vmin.y ||
+                                              mn.y > vmax.y);
+    if (r->isVisible && !inside) {
+      r->isVisible = false;
+      GameObject& go = r->gameObject();
+      for (size_t k = 0; k < go.components().size(); ++k) {
+        Component* c = go.components()[k].get();
+        if (c->IsActiveAndEnabled()) c->OnBecameInvisible();
+      }
+    } else {
+      r->isVisible = inside;
+    }
+  }
+}
+
+void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
+  Camera* cam = scene.mainCamera;
+  if (!cam) return;
+  list.clear = cam->backgroundColor;
+  // The scene's list is in creation order; sort a reusable copy by order.
+  static thread_local std::vector<Renderer*> sorted;
+  sorted.assign(scene.renderers.begin(), scene.renderers.end());
+  std::sort(sorted.begin(), sorted.end(), [](const Renderer* a, const Renderer* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->serial < b->serial;
+  });
+  for (const Renderer* r : sorted)
+    if (r->IsActiveAndEnabled()) r->AppendDraw(list, *cam);
+}
+
+}  // namespace groove

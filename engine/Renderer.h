@@ -1,0 +1,46 @@
+// World-space drawing: sprite renderers, their sorting, the visibility test
+// behind OnBecameInvisible, and the world half of the draw list.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace groove {
+
+struct DrawList;
+class Scene;
+
+class Renderer : public Component {
+ public:
+  int sortingOrder = 0;
+  bool isVisible = false;  // inside the camera's view at the last visibility pass
+  uint32_t serial = 0;     // creation order, the tie-break of equal sorting orders
+
+  virtual bool WorldBounds(Vec2& min, Vec2& max) const = 0;
+  virtual void AppendDraw(DrawList& list, const class Camera& camera) const = 0;
+
+  void Attach() override;
+  void Detach() override;
+
+  // Sends OnBecameInvisible to objects whose renderer left the view.
+  static void UpdateVisibility(Scene& scene);
+  static void BuildWorldDrawList(Scene& scene, DrawList& list);
+};
+
+class SpriteRenderer : public Renderer {
+ public:
+  static void Describe(Schema<SpriteRenderer>& s);
+  Sprite sprite;
+  Color color;
+  bool flipX = false, flipY = false;
+  Vec2 size;  // world size; zero means the sprite's own size
+
+  Vec2 DrawSize() const;
+  bool WorldBounds(Vec2& min, Vec2& max) const override;
+  void AppendDraw(DrawList& list, const Camera& camera) const override;
+};
+
+}  // namespace groove

@@ -1,0 +1,38 @@
+// Test harness: a runtime with an empty (or loaded) scene, stepped in fixed
+// 1/60 s frames, with touches, the back key and queued random draws.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace groove::test {
+
+class TestWorld {
+ public:
+  TestWorld();
+  explicit TestWorld(const std::string& scenePath);  // relative to assets/ or absolute
+  ~TestWorld();
+
+  Runtime& runtime() { return *runtime_; }
+  Scene& scene() { return *runtime_->scene(); }
+  GameObject* Create(const std::string& name, GameObject* parent = nullptr) {
+    return scene().CreateObject(name, parent);
+  }
+  void Frame(double dt = 1.0 / 60.0) { runtime_->Frame(dt); }
+  void Frames(int n, double dt = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  // One frame with the first finger in the given phase at (x, y).
+  void TouchFrame(TouchPhase phase, float x, float y);
+  void BackFrame();
+  std::string dataDir;
+
+ private:
+  std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace groove::test
