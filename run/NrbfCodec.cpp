@@ -55,7 +55,8 @@ std::size_t ValueSize(NrbfCodec::Primitive type) {
   return 0;
 }
 
-bool Holds(const NrbfCodec::Value& value, NrbfCodec::Primitive type) {
+// Only asserts use it.
+[[maybe_unused]] bool Holds(const NrbfCodec::Value& value, NrbfCodec::Primitive type) {
   switch (type) {
     case NrbfCodec::Primitive::Boolean:
       return std::holds_alternative<bool>(value);
