@@ -20,6 +20,7 @@ GROOVE_COMPONENT(AudioSource)
 void AudioSource::Play() {
   isPlaying = !clip.empty();
   time = 0;
+  ++playSerial;
 }
 void AudioSource::Stop() {
   isPlaying = false;

@@ -19,6 +19,9 @@ class AudioSource : public Component {
   bool playOnAwake = false;
   bool isPlaying = false;
   float time = 0;  // playback position in seconds
+  // Goes up at every Play(), so a host can tell a restart from a source
+  // that simply keeps playing.
+  unsigned playSerial = 0;
 
   void Play();
   void Stop();

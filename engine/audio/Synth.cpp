@@ -379,7 +379,9 @@ void Bell(Bus& bus, const Note& n) {
   const double rate = bus.rate;
   Phase p1, p2, p3;
   const double f1 = std::exp(-5.0 / rate), f2 = std::exp(-9.0 / rate), f3 = std::exp(-16.0 / rate);
-  double a1 = 1.0, a2 = 0.45, a3 = 0.25;
+  // Partials above the Nyquist limit would fold back as out-of-tune whistles.
+  const double limit = 0.45 * rate;
+  double a1 = 1.0, a2 = n.hz * 2.76 < limit ? 0.45 : 0.0, a3 = n.hz * 5.4 < limit ? 0.25 : 0.0;
   Voice(bus, n, std::max(0.2, n.length), [&](double) {
     const double v = Sine(p1.Step(n.hz, rate)) * a1 + Sine(p2.Step(n.hz * 2.76, rate)) * a2 +
                      Sine(p3.Step(n.hz * 5.4, rate)) * a3;
@@ -695,7 +697,7 @@ void Blip(Bus& bus, const Note& n, double decay) {
   const double rate = bus.rate;
   Phase ph;
   LowPass lp;
-  lp.Set(7000.0, rate);
+  lp.Set(5000.0, rate);
   const double fade = std::exp(-decay / rate);
   double amp = 1.0;
   Voice(bus, n, n.length, [&](double) {
@@ -933,17 +935,38 @@ void ApplyEcho(Bus& bus) {
   }
 }
 
+void RemoveMean(std::vector<float>& x) {
+  double sum = 0.0;
+  for (float v : x) sum += v;
+  const auto mean = static_cast<float>(sum / static_cast<double>(x.size()));
+  for (float& v : x) v -= mean;
+}
+
+// Rounds off the drum peaks so the music can sit louder under the effects
+// without clipping. Memoryless, so it cannot disturb the loop joint.
+void Saturate(Bus& bus) {
+  float peak = 0.0f;
+  for (std::size_t i = 0; i < bus.frames; ++i) {
+    peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
+  }
+  if (peak < 1e-9f) return;
+  const float drive = 1.5f / peak;
+  for (std::vector<float>* ch : {&bus.left, &bus.right}) {
+    for (float& v : *ch) {
+      const float x = v * drive;  // |x| <= 1.5, where this rational tanh is accurate
+      v = x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+    }
+    RemoveMean(*ch);
+  }
+}
+
 void Master(Bus& bus, std::vector<int16_t>& out) {
   ApplyEcho(bus);
   const std::size_t n = bus.frames;
   for (std::vector<float>* ch : {&bus.left, &bus.right}) {
     auto& x = *ch;
     if (bus.loop) {
-      // Subtracting the mean keeps the loop seamless, unlike a filter.
-      double sum = 0.0;
-      for (float v : x) sum += v;
-      const auto mean = static_cast<float>(sum / static_cast<double>(n));
-      for (float& v : x) v -= mean;
+      RemoveMean(x);  // unlike a filter, this keeps the loop seamless
     } else {
       // A one-pole DC blocker (about 20 Hz): unlike the mean it leaves the
       // silent start of the effect silent.
@@ -963,9 +986,11 @@ void Master(Bus& bus, std::vector<int16_t>& out) {
       }
     }
   }
+  if (bus.loop) Saturate(bus);
   float peak = 0.0f;
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < n; ++i) {
     peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
+  }
   const double gain = peak > 1e-9f ? (bus.loop ? 0.89 : 0.85) / peak : 0.0;
   auto toPcm = [gain](float v) {
     const double x = std::clamp(v * gain, -1.0, 1.0) * 32767.0;
@@ -976,6 +1001,11 @@ void Master(Bus& bus, std::vector<int16_t>& out) {
     out[2 * i] = toPcm(bus.left[i]);
     out[2 * i + 1] = toPcm(bus.right[i]);
   }
+}
+
+// Render and ClipFrames must agree to the frame, so both round here.
+long long FrameCount(const ClipDef& c, int rate) {
+  return std::llround(c.seconds() * rate);
 }
 
 }  // namespace
@@ -997,7 +1027,7 @@ double Synth::ClipLength(std::string_view name) {
 long long Synth::ClipFrames(std::string_view name, int sampleRate) {
   const ClipDef* c = Find(name);
   if (!c || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return -1;
-  return std::llround(c->seconds() * sampleRate);
+  return FrameCount(*c, sampleRate);
 }
 
 bool Synth::IsLoop(std::string_view name) {
@@ -1007,13 +1037,12 @@ bool Synth::IsLoop(std::string_view name) {
 
 bool Synth::Render(std::string_view name, int sampleRate, std::vector<int16_t>& interleavedStereo) {
   interleavedStereo.clear();
-  const long long frames = ClipFrames(name, sampleRate);
-  if (frames <= 0) return false;
   const ClipDef* c = Find(name);
+  if (!c || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return false;
   Bus bus;
   bus.rate = sampleRate;
   bus.loop = c->loop;
-  bus.frames = static_cast<std::size_t>(frames);
+  bus.frames = static_cast<std::size_t>(FrameCount(*c, sampleRate));
   bus.left.assign(bus.frames, 0.0f);
   bus.right.assign(bus.frames, 0.0f);
   bus.echoSend.assign(bus.frames, 0.0f);
