@@ -21,6 +21,19 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ART = os.path.join(ROOT, "assets", "art")
 
 
+# The animator states the game plays on the heroine; each needs a pose.
+REQUIRED_POSES = [
+    "falling", "falling_fast", "getting_ready", "idle",
+    "The Spin Pose 1", "The Spin Pose 2", "The Spin Pose 3 Final",
+    "Fox Pose 1", "Fox Pose 2", "Fox Pose 3",
+    "Break Dance Pose 1", "Break Dance Pose 2", "Break Dance Pose 3", "Break Dance Pose 4",
+    "Break Dance Pose Final",
+    "Secret Dance Pose 1", "Secret Dance Pose 2", "Secret Dance Pose 3", "Secret Dance Pose 4",
+    "Secret Dance Pose Final",
+]
+POSE_SPRITE_COUNT = 12
+
+
 class RigError(Exception):
     pass
 
@@ -117,6 +130,15 @@ class Rig:
             for part in keys:
                 if part not in self.parts:
                     raise RigError(f"{where}: pose '{pose}' moves unknown part '{part}'")
+        missing = [p for p in REQUIRED_POSES if p not in self.data["poses"]]
+        if missing:
+            raise RigError(f"{where}: missing poses: {', '.join(missing)}")
+        sprites = self.data["pose_sprites"]
+        if len(sprites) != POSE_SPRITE_COUNT:
+            raise RigError(f"{where}: pose_sprites lists {len(sprites)} poses, the pose effect needs {POSE_SPRITE_COUNT}")
+        for pose in sprites:
+            if pose not in self.data["poses"]:
+                raise RigError(f"{where}: pose_sprites names unknown pose '{pose}'")
         for state, entry in self.data["states"].items():
             if entry["pose"] not in self.data["poses"]:
                 raise RigError(f"{where}: state '{state}' uses unknown pose '{entry['pose']}'")
@@ -237,6 +259,9 @@ def main():
             sheet(rig, args.sheet)
         if args.pose_sprites:
             outfit_of = {e["pose"]: e["outfit"] for e in rig.data["states"].values() if e["outfit"]}
+            unworn = [p for p in rig.data["pose_sprites"] if p not in outfit_of]
+            if unworn:
+                raise RigError(f"no state gives an outfit for pose sprite pose(s): {', '.join(unworn)}")
             for i, pose in enumerate(rig.data["pose_sprites"]):
                 path = os.path.join(ART, f"pose_{i}.svg")
                 with open(path, "w", encoding="utf-8") as f:
@@ -244,6 +269,8 @@ def main():
                 print(f"{path}: {pose}")
     except RigError as e:
         sys.exit(f"rig_preview: {e}")
+    except KeyError as e:
+        sys.exit(f"rig_preview: {args.rig}: a part, pose or state lacks the field {e}")
 
 
 if __name__ == "__main__":
