@@ -1,0 +1,177 @@
+// Checks the synthesized clips as a listener would notice faults: wrong
+// length, clicks where a loop wraps, clipping, DC, effects that stop with a
+// pop, and names or rates that must be refused.
+#include "engine/audio/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace groove::audio {
+namespace {
+
+constexpr int kRate = 44100;
+
+// Rendering is the slow part, so each clip is rendered once for all tests.
+const std::vector<int16_t>& Rendered(const std::string& name) {
+  static std::map<std::string, std::vector<int16_t>> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) {
+    std::vector<int16_t> samples;
+    EXPECT_TRUE(Synth::Render(name, kRate, samples)) << name;
+    it = cache.emplace(name, std::move(samples)).first;
+  }
+  return it->second;
+}
+
+std::vector<int> Channel(const std::vector<int16_t>& interleaved, std::size_t ch) {
+  std::vector<int> out;
+  for (std::size_t i = ch; i < interleaved.size(); i += 2) out.push_back(interleaved[i]);
+  return out;
+}
+
+bool IsMusic(const std::string& name) {
+  return name.rfind("music_", 0) == 0;
+}
+
+TEST(SynthTest, ListsExactlyTheGameClips) {
+  const std::vector<std::string> expected = {"music_normal", "music_boss",    "music_story",
+                                             "sfx_click",    "sfx_coin",      "sfx_reward_coin",
+                                             "sfx_gesture",  "sfx_drill_hit", "sfx_intro_letters",
+                                             "sfx_death",    "sfx_boss_beam", "sfx_win"};
+  EXPECT_EQ(Synth::ClipNames(), expected);
+  for (const std::string& name : expected) EXPECT_EQ(Synth::IsLoop(name), IsMusic(name)) << name;
+}
+
+TEST(SynthTest, EveryClipRendersStereoOfItsAnnouncedLength) {
+  for (const std::string& name : Synth::ClipNames()) {
+    SCOPED_TRACE(name);
+    const double seconds = Synth::ClipLength(name);
+    EXPECT_GT(seconds, 0.05);
+    EXPECT_LT(seconds, IsMusic(name) ? 40.0 : 3.0);
+    const auto& samples = Rendered(name);
+    ASSERT_EQ(samples.size() % 2, 0u);
+    const double frames = static_cast<double>(samples.size() / 2);
+    EXPECT_LE(std::abs(frames - seconds * kRate), 1.0);
+    EXPECT_EQ(Synth::ClipFrames(name, kRate), static_cast<long long>(frames));
+  }
+}
+
+TEST(SynthTest, LengthFollowsTheSampleRate) {
+  for (int rate : {Synth::kMinSampleRate, 22050, 48000}) {
+    std::vector<int16_t> samples;
+    ASSERT_TRUE(Synth::Render("sfx_coin", rate, samples)) << rate;
+    EXPECT_LE(
+        std::abs(static_cast<double>(samples.size() / 2) - Synth::ClipLength("sfx_coin") * rate),
+        1.0)
+        << rate;
+  }
+}
+
+TEST(SynthTest, RejectsUnknownNamesAndLeavesNothingBehind) {
+  for (const char* name : {"", "music", "Music_normal", "sfx_coin ", "sfx_coins", "bgm_normal"}) {
+    SCOPED_TRACE(name);
+    std::vector<int16_t> samples = {1, 2, 3};
+    EXPECT_FALSE(Synth::Render(name, kRate, samples));
+    EXPECT_TRUE(samples.empty());
+    EXPECT_LT(Synth::ClipLength(name), 0.0);
+    EXPECT_EQ(Synth::ClipFrames(name, kRate), -1);
+    EXPECT_FALSE(Synth::IsLoop(name));
+  }
+}
+
+TEST(SynthTest, RejectsUnsupportedSampleRates) {
+  for (int rate : {0, -44100, Synth::kMinSampleRate - 1, Synth::kMaxSampleRate + 1}) {
+    std::vector<int16_t> samples = {1, 2};
+    EXPECT_FALSE(Synth::Render("sfx_click", rate, samples)) << rate;
+    EXPECT_TRUE(samples.empty());
+    EXPECT_EQ(Synth::ClipFrames("sfx_click", rate), -1);
+  }
+  std::vector<int16_t> samples;
+  EXPECT_TRUE(Synth::Render("sfx_click", Synth::kMaxSampleRate, samples));
+}
+
+TEST(SynthTest, LevelsAreLoudButNeverReachFullScaleAndCarryNoDc) {
+  for (const std::string& name : Synth::ClipNames()) {
+    SCOPED_TRACE(name);
+    const auto& samples = Rendered(name);
+    int peak = 0;
+    for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LT(peak, 32000);  // headroom: no sample, let alone a run, clips
+    EXPECT_GT(peak, 16000);  // normalized, so clips play at a similar level
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+      const auto x = Channel(samples, ch);
+      double sum = 0.0;
+      for (int v : x) sum += v;
+      EXPECT_LT(std::abs(sum / static_cast<double>(x.size())), 40.0) << "channel " << ch;
+    }
+  }
+}
+
+// A click where the loop wraps is a step from the last to the first sample
+// larger than nearly all the steps inside the music.
+TEST(SynthTest, MusicLoopsJoinWithoutAClick) {
+  for (const char* name : {"music_normal", "music_boss", "music_story"}) {
+    SCOPED_TRACE(name);
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+      const auto x = Channel(Rendered(name), ch);
+      ASSERT_GT(x.size(), 1000u);
+      std::vector<int> steps;
+      for (std::size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
+      std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+      const int typical = steps[steps.size() * 99 / 100];
+      const int joint = std::abs(x.front() - x.back());
+      EXPECT_LE(joint, typical) << "channel " << ch;
+      EXPECT_LT(joint, 32768 / 10) << "channel " << ch;
+      // The loop is full to its end: no silent gap before the wrap.
+      double energy = 0.0;
+      for (std::size_t i = x.size() - kRate / 2; i < x.size(); ++i)
+        energy += static_cast<double>(x[i]) * x[i];
+      EXPECT_GT(std::sqrt(energy / (kRate / 2)), 1000.0) << "channel " << ch;
+    }
+  }
+}
+
+TEST(SynthTest, MusicIsStereo) {
+  for (const char* name : {"music_normal", "music_boss", "music_story"}) {
+    const auto& s = Rendered(name);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) differing += s[i] != s[i + 1];
+    EXPECT_GT(differing, s.size() / 4) << name;
+  }
+}
+
+TEST(SynthTest, EffectsStartAndEndInSilence) {
+  for (const std::string& name : Synth::ClipNames()) {
+    if (IsMusic(name)) continue;
+    SCOPED_TRACE(name);
+    const auto& s = Rendered(name);
+    for (std::size_t ch = 0; ch < 2; ++ch) {
+      const auto x = Channel(s, ch);
+      EXPECT_LE(std::abs(x.front()), 200) << "channel " << ch;
+      EXPECT_LE(std::abs(x.back()), 2) << "channel " << ch;
+      // The last 2 ms fade out rather than stop.
+      int tail = 0;
+      for (std::size_t i = x.size() - kRate / 500; i < x.size(); ++i) {
+        tail = std::max(tail, std::abs(x[i]));
+      }
+      EXPECT_LT(tail, 800) << "channel " << ch;
+    }
+  }
+}
+
+TEST(SynthTest, RenderingIsDeterministic) {
+  for (const char* name : {"music_boss", "sfx_drill_hit", "sfx_reward_coin"}) {
+    std::vector<int16_t> again;
+    ASSERT_TRUE(Synth::Render(name, kRate, again));
+    EXPECT_EQ(again, Rendered(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace groove::audio
