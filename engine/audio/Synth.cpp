@@ -24,17 +24,22 @@ constexpr double kTwoPi = 2.0 * kPi;
 // most of the render time.
 constexpr int kSineSize = 4096;
 
-const std::array<float, kSineSize + 1> kSineTable = [] {
-  std::array<float, kSineSize + 1> t{};
-  for (int i = 0; i <= kSineSize; ++i) {
-    t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSize));
-  }
-  return t;
-}();
+// Function-local, so a clip rendered during another file's static
+// initialization still finds the table filled.
+const std::array<float, kSineSize + 1>& SineTable() {
+  static const std::array<float, kSineSize + 1> table = [] {
+    std::array<float, kSineSize + 1> t{};
+    for (int i = 0; i <= kSineSize; ++i) {
+      t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSize));
+    }
+    return t;
+  }();
+  return table;
+}
 
 // Phase in cycles; any value, wrapped here.
 inline double Sine(double phase) {
-  const float* table = kSineTable.data();
+  const float* table = SineTable().data();
   // Truncation rather than std::floor: floor is a library call on baseline
   // x86-64 and this runs for every sample of every voice.
   phase -= static_cast<double>(static_cast<long long>(phase));

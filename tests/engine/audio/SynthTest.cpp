@@ -166,7 +166,7 @@ TEST(SynthTest, EffectsStartAndEndInSilence) {
 }
 
 TEST(SynthTest, RenderingIsDeterministic) {
-  for (const char* name : {"music_boss", "sfx_drill_hit", "sfx_reward_coin"}) {
+  for (const char* name : {"music_story", "sfx_drill_hit", "sfx_reward_coin"}) {
     std::vector<int16_t> again;
     ASSERT_TRUE(Synth::Render(name, kRate, again));
     EXPECT_EQ(again, Rendered(name)) << name;
