@@ -183,7 +183,7 @@ void Voice(Bus& bus, const Note& n, double seconds, Sample&& sample) {
   const double rate = bus.rate;
   const auto start = static_cast<std::size_t>(std::llround(std::max(0.0, n.start) * rate));
   const auto count = static_cast<std::size_t>(std::llround(seconds * rate));
-  assert(!bus.loop || count < bus.frames);
+  assert(!bus.loop || (count < bus.frames && start < bus.frames));
   const double angle = (std::clamp(n.pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
   const double gl = std::cos(angle) * n.velocity * std::sqrt(2.0);
   const double gr = std::sin(angle) * n.velocity * std::sqrt(2.0);
