@@ -1,0 +1,17 @@
+// The boss's attack logic. For now only the flags the run flow clears when
+// the heroine dies during the boss phase.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace groove {
+
+class BossBrain : public Component {
+ public:
+  static void Describe(Schema<BossBrain>& s);
+
+  bool attacking = false;
+  bool startDanceModeOnce = false;
+};
+
+}  // namespace groove

@@ -1,0 +1,558 @@
+// The run flow: start-up, the main loop, death handling with the break-time
+// timer, and the operations that start, restart and leave a run.
+#include "run/MyGameManager.h"
+
+#include <cstdio>
+
+#include "boss/BossBrain.h"
+#include "dance/DanceMovesManager.h"
+#include "dance/DanceMovesPanel.h"
+#include "economy/ClassPurchaseManager.h"
+#include "economy/MediationAdsManager.h"
+#include "economy/PurchaseManager.h"
+#include "economy/StoresUIManagement.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "freefall/CollectCoin.h"
+#include "freefall/InputManager.h"
+#include "freefall/MainSpawner.h"
+#include "freefall/PlayerScript.h"
+#include "run/PlayerDataManager.h"
+
+namespace groove {
+
+namespace {
+
+// The score as the labels show it: "Score: " and one decimal.
+std::string ScoreText(float seconds) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "Score: %.1f", static_cast<double>(seconds));
+  return buf;
+}
+
+void SetActive(const Ref<GameObject>& o, bool on) {
+  if (o) o->SetActive(on);
+}
+
+void Play(const Ref<Animator>& a, const std::string& state) {
+  if (a) a->Play(state);
+}
+
+void SetText(const Ref<Text>& t, std::string s) {
+  if (t) t->text = std::move(s);
+}
+
+// Boss times before a move is picked: the first boss comes early until the
+// first story episode has been seen.
+constexpr float kFirstBossTime = 15;
+constexpr float kLaterBossTime = 35;
+
+// A death puts the speeds back to the start of a run.
+constexpr float kSpeedAfterDeath = 5;
+constexpr float kParallaxAfterDeath = 3;
+
+constexpr float kBreakTimeReadSeconds = 1.5f;
+constexpr float kGestureSecondsAfterDeath = 1.5f;
+
+}  // namespace
+
+void MyGameManager::Describe(Schema<MyGameManager>& s) {
+  using M = MyGameManager;
+  s.Private("gameStarted", &M::gameStarted)
+      .Private("rumbles", &M::rumbles)
+      .Private("dead", &M::dead)
+      .Private("tutorialCompleted", &M::tutorialCompleted)
+      .Private("tutorialObstacle", &M::tutorialObstacle)
+      .Private("tutorialFirstDanceMovePerformed", &M::tutorialFirstDanceMovePerformed)
+      .Private("tutorialFirstObstacleSpawned", &M::tutorialFirstObstacleSpawned)
+      .Private("fadeInOnce", &M::fadeInOnce)
+      .Private("showBreakTimePanelOnce", &M::showBreakTimePanelOnce)
+      .Private("deadCodeOnce", &M::deadCodeOnce)
+      .Private("paused", &M::paused)
+      .Private("pausedDuringGame", &M::pausedDuringGame)
+      .Private("hideAds", &M::hideAds)
+      .Private("boss", &M::boss)
+      .Private("reWatchStory", &M::reWatchStory)
+      .Private("triggerBossOnce", &M::triggerBossOnce)
+      .Private("triggerStoryRewardPanel", &M::triggerStoryRewardPanel)
+      .Private("iconFound", &M::iconFound)
+      .Private("nextStoryAnimation", &M::nextStoryAnimation)
+      .Field("storyRewardViewed", &M::storyRewardViewed)
+      .Private("selectRandomTipOnce", &M::selectRandomTipOnce)
+      .Private("cantBuyCoins", &M::cantBuyCoins)
+      .Private("intersitialShowed", &M::intersitialShowed)
+      .Private("announcement", &M::announcement)
+      .Field("storeDMLabels", &M::storeDMLabels)
+      .Field("rumbleSprites", &M::rumbleSprites)
+      .Field("DanceMovesIconsForProgressBar", &M::DanceMovesIconsForProgressBar)
+      .Field("newDanceMoveNotVailable", &M::newDanceMoveNotVailable)
+      .Field("storyRewardsSpriteRenderer", &M::storyRewardsSpriteRenderer)
+      .Field("purchaseProgress", &M::purchaseProgress)
+      .Field("bossProgress", &M::bossProgress)
+      .Field("BossHP", &M::BossHP)
+      .Field("nextDanceMoveIconToPurchase", &M::nextDanceMoveIconToPurchase)
+      .Field("unlockedDanceMove", &M::unlockedDanceMove)
+      .Field("rumblesButton", &M::rumblesButton)
+      .Field("danceMovesInSelectionPanel", &M::danceMovesInSelectionPanel)
+      .Field("danceMovesPurchaseButtons", &M::danceMovesPurchaseButtons)
+      .Field("reWatchAnimationButtons", &M::reWatchAnimationButtons)
+      .Field("purchaseCoinsButton", &M::purchaseCoinsButton)
+      .Field("ObjectsToHide", &M::ObjectsToHide)
+      .Field("ObjectsToShow", &M::ObjectsToShow)
+      .Field("learnedMessages", &M::learnedMessages)
+      .Field("adsButton", &M::adsButton)
+      .Field("gameOver", &M::gameOver)
+      .Field("breakTime", &M::breakTime)
+      .Field("danceMoveSelectionPanel", &M::danceMoveSelectionPanel)
+      .Field("upperBoss", &M::upperBoss)
+      .Field("middleBoss", &M::middleBoss)
+      .Field("lowerBoss", &M::lowerBoss)
+      .Field("bossBanner", &M::bossBanner)
+      .Field("storyRewardPanel", &M::storyRewardPanel)
+      .Field("pausePanel", &M::pausePanel)
+      .Field("storyHandIcon", &M::storyHandIcon)
+      .Field("readyForNextLesson", &M::readyForNextLesson)
+      .Field("cantBuyCoinsRightNowMessage", &M::cantBuyCoinsRightNowMessage)
+      .Field("exitPanel", &M::exitPanel)
+      .Field("reWatchPanel", &M::reWatchPanel)
+      .Field("reWatchButtonContainer", &M::reWatchButtonContainer)
+      .Field("announcementsPanel", &M::announcementsPanel)
+      .Field("coinIconTranform", &M::coinIconTranform)
+      .Field("zephTransform", &M::zephTransform)
+      .Field("storyRewardContainer", &M::storyRewardContainer)
+      .Field("rewardTextBox", &M::rewardTextBox)
+      .Field("planeAnimator", &M::planeAnimator)
+      .Field("playerAnimator", &M::playerAnimator)
+      .Field("tutorialHandAnimator", &M::tutorialHandAnimator)
+      .Field("creditsAnimator", &M::creditsAnimator)
+      .Field("storyRewardAnimator", &M::storyRewardAnimator)
+      .Field("gameOverIconAnimator", &M::gameOverIconAnimator)
+      .Field("topRewardBorderAnimator", &M::topRewardBorderAnimator)
+      .Field("bottomRewardBorderAnimator", &M::bottomRewardBorderAnimator)
+      .Field("spawner", &M::spawner)
+      .Field("inputManager", &M::inputManager)
+      .Private("gameTime", &M::gameTime)
+      .Private("defaultTimeScale", &M::defaultTimeScale)
+      .Private("tutotialTimer", &M::tutotialTimer)
+      .Field("currentSpeedDifficulty", &M::currentSpeedDifficulty)
+      .Field("currentParallaxSpeed", &M::currentParallaxSpeed)
+      .Field("maxDifficultySpeed", &M::maxDifficultySpeed)
+      .Private("waitReadTimer", &M::waitReadTimer)
+      .Private("timeForBossBattle", &M::timeForBossBattle)
+      .Private("bestScore", &M::bestScore)
+      .Field("tutorialPhase", &M::tutorialPhase)
+      .Private("deathsCounter", &M::deathsCounter)
+      .Private("currentStoryReward", &M::currentStoryReward)
+      .Private("numberOfAnimations", &M::numberOfAnimations)
+      .Private("currentPlayedAnimation", &M::currentPlayedAnimation)
+      .Private("currentTextDisplayed", &M::currentTextDisplayed)
+      .Private("randomTip", &M::randomTip)
+      .Private("numberOfCoinsPurchasedWithThisDM", &M::numberOfCoinsPurchasedWithThisDM)
+      .Private("numberOfDMLearned", &M::numberOfDMLearned)
+      .Private("coinIconPosition", &M::coinIconPosition)
+      .Field("timeInfo", &M::timeInfo)
+      .Field("rumbleInfo", &M::rumbleInfo)
+      .Field("iterationScore", &M::iterationScore)
+      .Field("storyText", &M::storyText)
+      .Field("unlockedDMInfo", &M::unlockedDMInfo)
+      .Field("cantBuyCoinsTextInMessage", &M::cantBuyCoinsTextInMessage)
+      .Field("danceMovesPanel", &M::danceMovesPanel)
+      .Field("danceMovesManager", &M::danceMovesManager)
+      .Field("bossBrain", &M::bossBrain)
+      .Field("adManager", &M::adManager)
+      .Field("playerDataManager", &M::playerDataManager)
+      .Field("coinsAmountScript", &M::coinsAmountScript)
+      .Field("purchaseManager", &M::purchaseManager)
+      .Field("playerScript", &M::playerScript)
+      .Field("storesUIManagement", &M::storesUIManagement)
+      .Field("classesScripts", &M::classesScripts)
+      .Field("sfx1", &M::sfx1)
+      .Field("sfx2", &M::sfx2)
+      .Field("BGM", &M::BGM)
+      .Field("sfxClips", &M::sfxClips)
+      .Field("bgmClips", &M::bgmClips)
+      .Private("currentBGMState", &M::currentBGMState)
+      .Field("storyRewards", &M::storyRewards)
+      .Field("tips", &M::tips)
+      .Private("storyRewardPhase", &M::storyRewardPhase)
+      .Private("backPhoneKeyState", &M::backPhoneKeyState);
+
+  s.Op("GetReadyToStart", &M::GetReadyToStart)
+      .Op("StartGame", &M::StartGame)
+      .Op("RetryButton", &M::RetryButton)
+      .Op("ReturnToMainMenu", &M::ReturnToMainMenu)
+      .Op("ReturnTuMainMenuAfterIntersitialAd", &M::ReturnTuMainMenuAfterIntersitialAd)
+      .Op("ExitGame", &M::ExitGame)
+      .Op("RegretedExitGame", &M::RegretedExitGame)
+      .Op("DanceMoveSelection", &M::DanceMoveSelection)
+      .Op("CloseDanceMoveSelection", &M::CloseDanceMoveSelection)
+      .Op("ShowCredits", &M::ShowCredits)
+      .Op("HideCredits", &M::HideCredits)
+      .Op("RumbleToggles", &M::RumbleToggles)
+      .Op("PauseGame", &M::PauseGame)
+      .Op("ChangeTimeScale", &M::ChangeTimeScale)
+      .Op("OpenReWatchPanel", &M::OpenReWatchPanel)
+      .Op("CloseReWatchPanel", &M::CloseReWatchPanel)
+      .Op("LearnNewMoveNow", &M::LearnNewMoveNow)
+      .Op("LearnNewMoveLater", &M::LearnNewMoveLater)
+      .Op("TemporaryStartRun", &M::TemporaryStartRun)
+      .Op("TemporaryDie", &M::TemporaryDie);
+}
+
+void MyGameManager::Validate() {
+  // The saved file has exactly four episode flags.
+  if (storyRewardViewed.size() != 4)
+    throw LoadError("storyRewardViewed: needs 4 entries, one per story episode, has " +
+                    std::to_string(storyRewardViewed.size()));
+}
+
+// ---- start-up ----
+
+void MyGameManager::Awake() {
+  time().targetFrameRate = 60;
+  if (playerDataManager) playerDataManager->LoadData();
+  if (coinsAmountScript)
+    SetText(coinsAmountScript->coinsInfo, std::to_string(coinsAmountScript->coins));
+  hideAds = true;  // whatever the file held
+  currentBGMState = BGMState::NormalBGM;
+  if (purchaseManager) SetActive(purchaseManager->removeAdsButton, false);
+}
+
+void MyGameManager::Start() {
+  if (!announcement) SetActive(announcementsPanel, true);
+  backPhoneKeyState = BackPhoneKeyState::CanExitGame;
+  if (danceMovesManager) {
+    const auto& owned = danceMovesManager->danceMovesAquired;
+    for (size_t i = 0; i < owned.size(); ++i) {
+      if (!owned[i]) continue;
+      if (i < danceMovesPurchaseButtons.size() && danceMovesPurchaseButtons[i])
+        danceMovesPurchaseButtons[i]->SetEnabled(false);  // stays visible, stops reacting
+      if (i < learnedMessages.size()) SetActive(learnedMessages[i], true);
+      ++numberOfDMLearned;
+    }
+  }
+  if (storyRewardViewed[0]) SetActive(reWatchButtonContainer, true);
+  const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
+  cantBuyCoins = coins < 15 && numberOfDMLearned == 1;
+  defaultTimeScale = time().timeScale;
+  rumbles = true;
+  timeForBossBattle = BossTimeForViewedStory();
+}
+
+// ---- main loop ----
+
+void MyGameManager::Update() {
+  GameState();
+  ManageProgressBars();
+  if (gameStarted) {
+    const bool battle = danceMovesManager && danceMovesManager->danceBattleStarted;
+    if (!battle) {
+      TimeScaleManagement();
+      DrillPowerManagement();
+    }
+    if (tutorialCompleted) {
+      tutorialFirstObstacleSpawned = true;
+      tutorialObstacle = true;
+      tutorialFirstDanceMovePerformed = true;
+      if (!(danceMovesManager && danceMovesManager->activateDanceMove)) DifficultManagement();
+    } else {
+      Tutorial();
+    }
+  } else {
+    ManagePhoneBackKey();
+  }
+  if (boss || reWatchStory) {
+    BGMManagement();
+    BossBattleStoryRewardManagement();
+  }
+  SetText(timeInfo, ScoreText(gameTime));
+}
+
+void MyGameManager::GameState() {
+  if (dead && !deadCodeOnce) DeathHandling();
+  if (showBreakTimePanelOnce) BreakTimeTimer();
+}
+
+void MyGameManager::DeathHandling() {
+  deadCodeOnce = true;
+  time().timeScale = defaultTimeScale;
+  gameStarted = false;
+  Play(playerAnimator, DanceMoveOfTheRun() == 1 ? "Idle Fox" : "Idle");
+  iconFound = false;
+
+  // New lesson: the coins reach the next move's price and a move is left to buy.
+  if (purchaseProgress && purchaseProgress->value >= purchaseProgress->maxValue &&
+      danceMovesManager && !danceMovesManager->danceMovesAquired.empty() &&
+      !danceMovesManager->danceMovesAquired.back()) {
+    SetActive(readyForNextLesson, true);
+    if (unlockedDanceMove && nextDanceMoveIconToPurchase)
+      unlockedDanceMove->sprite = nextDanceMoveIconToPurchase->sprite;
+    const int label = DanceMoveOfTheRun() + 1;
+    if (label >= 0 && static_cast<size_t>(label) < storeDMLabels.size())
+      SetText(unlockedDMInfo, storeDMLabels[static_cast<size_t>(label)]);
+    else
+      log().Write("MyGameManager: storeDMLabels has no entry " + std::to_string(label));
+  }
+
+  currentSpeedDifficulty = kSpeedAfterDeath;
+  currentParallaxSpeed = kParallaxAfterDeath;
+  if (spawner) {
+    SetActive(spawner->newObstacleWarning, false);
+    SetActive(spawner->newObstacleWarningLeft, false);
+    SetActive(spawner->newObstacleWarningRight, false);
+  }
+
+  boss = false;
+  if (BossHP && BossHP->gameObject().activeInHierarchy()) BossHP->gameObject().SetActive(false);
+  timeForBossBattle = BossTimeForViewedStory();
+  if (bossProgress) bossProgress->maxValue = timeForBossBattle;
+  triggerBossOnce = false;
+  if (bossBrain) {
+    bossBrain->attacking = false;
+    bossBrain->startDanceModeOnce = false;
+  }
+  if (danceMovesManager && !danceMovesManager->bossDanceBattleFinished)
+    danceMovesManager->bossDanceBattleFinished = true;
+  if (upperBoss && upperBoss->activeInHierarchy()) {
+    SetActive(upperBoss, false);
+    SetActive(middleBoss, false);
+    SetActive(lowerBoss, false);
+  }
+  if (playerScript) playerScript->protectedByBreakDanceShield = false;
+
+  // Every third death is a break, followed by an interstitial.
+  if (deathsCounter == 2) {
+    showBreakTimePanelOnce = true;
+    SetActive(breakTime, true);
+    deathsCounter = 0;
+  } else {
+    ++deathsCounter;
+    SetActive(gameOver, true);
+  }
+
+  // A tie is not a record.
+  const bool iconShown =
+      gameOverIconAnimator && gameOverIconAnimator->gameObject().activeInHierarchy();
+  if (gameTime > bestScore) {
+    if (iconShown) gameOverIconAnimator->Play("New Record");
+    bestScore = gameTime;
+  } else if (iconShown) {
+    gameOverIconAnimator->Play("Lose");
+  }
+  if (playerDataManager) playerDataManager->SaveData();
+  SetText(iterationScore, ScoreText(gameTime));
+  if (danceMovesManager) danceMovesManager->timeToPerformDanceMove = kGestureSecondsAfterDeath;
+
+  // The tutorial steps back one lesson and clears that lesson's progress.
+  if (!tutorialCompleted) {
+    if (tutorialPhase > 0) --tutorialPhase;
+    if (tutorialPhase == 1) {
+      tutorialFirstObstacleSpawned = false;
+      tutorialObstacle = false;
+    } else if (tutorialPhase == 0) {
+      tutorialFirstDanceMovePerformed = false;
+    }
+    if (tutorialHandAnimator) tutorialHandAnimator->SetInteger("State", 2);
+    tutotialTimer = 0;
+    fadeInOnce = false;
+  }
+  gameTime = 0;
+
+  // Reward coins on their way to the counter ("Coin") are left to arrive.
+  std::vector<GameObject*> doomed;
+  for (const char* tag : {"Enemy", "Obstacle", "HardObstacle", "Coin2"})
+    for (GameObject* o : scene().FindGameObjectsWithTag(tag)) doomed.push_back(o);
+  for (GameObject* o : doomed) scene().Destroy(o);
+
+  if (spawner) {
+    spawner->enemiesInARow = 0;
+    spawner->obsatclesInARow = 0;
+    spawner->coinsInARow = 0;
+  }
+  if (danceMovesPanel) {
+    danceMovesPanel->isSlot1Used = false;
+    danceMovesPanel->isSlot2Used = false;
+  }
+  if (danceMovesManager) {
+    danceMovesManager->activateDanceMove = false;
+    danceMovesManager->danceBattleStarted = false;
+    SetActive(danceMovesManager->message, false);
+  }
+  if (inputManager && inputManager->nubi) {
+    GameObject& heroine = *inputManager->nubi;
+    heroine.SetPosition({0, heroine.position().y, 0});
+  }
+}
+
+void MyGameManager::BreakTimeTimer() {
+  waitReadTimer += time().deltaTime;
+  if (waitReadTimer <= kBreakTimeReadSeconds) return;
+  const bool loaded = adManager && adManager->IsIntersitialLoaded();
+  log().Write(std::string("Intersitial Loaded: ") + (loaded ? "True" : "False"));
+  if (adManager && adManager->IsIntersitialLoaded()) {
+    // The panel stays up; the ad's closed event brings the menu back.
+    adManager->ShowIntersitialAd();
+    intersitialShowed = false;
+  } else {
+    ReturnTuMainMenuAfterIntersitialAd();
+    // Every second panel that finds no ad still asks for one.
+    if (!intersitialShowed) {
+      if (adManager) adManager->ShowIntersitialAd();
+      intersitialShowed = true;
+    } else {
+      intersitialShowed = false;
+    }
+  }
+  showBreakTimePanelOnce = false;
+  waitReadTimer = 0;
+}
+
+// ---- the run ----
+
+void MyGameManager::GetReadyToStart() {
+  SetActiveAll(ObjectsToHide, false);
+  SetActiveAll(ObjectsToShow, true);
+  if (coinIconTranform) coinIconPosition = coinIconTranform->position();
+  DecideDanceMoveIconForPurchaseBar();
+  if (!hideAds) SetActive(adsButton, false);
+  switch (DanceMoveOfTheRun()) {
+    case 1:
+      Play(playerAnimator, "Getting Ready Fox");
+      break;
+    case 2:
+      Play(playerAnimator, "Getting Ready Break Sky");
+      break;
+    case 3:
+      Play(playerAnimator, "Getting Ready Secret Dance");
+      break;
+    default:
+      Play(playerAnimator, "Getting Ready");
+      break;
+  }
+  SetActive(danceMoveSelectionPanel, false);
+}
+
+void MyGameManager::StartGame() {
+  gameStarted = true;
+  switch (DanceMoveOfTheRun()) {
+    case 1:
+      Play(playerAnimator, "Falling Normal Fox");
+      break;
+    case 2:
+      Play(playerAnimator, "Falling Normal Break");
+      break;
+    case 3:
+      Play(playerAnimator, "Falling Normal Secret");
+      break;
+    default:
+      Play(playerAnimator, "Falling Normal");
+      break;
+  }
+  SetPlaneState(1);
+}
+
+void MyGameManager::RetryButton() {
+  ClearDeathLatches();
+  SetPlaneState(0);
+  // On a retry the break-dance and secret moves use the plain getting-ready state.
+  Play(playerAnimator, DanceMoveOfTheRun() == 1 ? "Getting Ready Fox" : "Getting Ready");
+  SetActiveAll(ObjectsToShow, true);
+  timeForBossBattle = BossTimeForViewedStory();
+  DecideDanceMoveIconForPurchaseBar();
+  SetActive(gameOver, false);
+}
+
+void MyGameManager::ReturnToMainMenu() {
+  SetActiveAll(ObjectsToHide, true);
+  SetActiveAll(ObjectsToShow, false);
+  if (!hideAds) SetActive(adsButton, true);
+  SetPlaneState(0);
+  SetActive(gameOver, false);
+  ClearDeathLatches();
+}
+
+void MyGameManager::ReturnTuMainMenuAfterIntersitialAd() {
+  SetActiveAll(ObjectsToHide, true);
+  SetActiveAll(ObjectsToShow, false);
+  if (!hideAds) SetActive(adsButton, true);
+  SetPlaneState(0);
+  waitReadTimer = 0;
+  SetActive(breakTime, false);
+  ClearDeathLatches();
+  if (spawner) SetActive(spawner->newObstacleWarning, false);
+}
+
+void MyGameManager::TemporaryStartRun() {
+  if (gameStarted || dead) return;
+  if (danceMovesPanel) {
+    danceMovesPanel->danceMoveIDSlot1 = 0;
+    danceMovesPanel->isSlot1Used = true;
+  }
+  currentStoryReward = 0;
+  timeForBossBattle = kLaterBossTime;  // the basic move's boss time
+  GetReadyToStart();
+}
+
+void MyGameManager::TemporaryDie() {
+  if (gameStarted) dead = true;
+}
+
+// ---- helpers ----
+
+int MyGameManager::DanceMoveOfTheRun() const {
+  return danceMovesPanel ? danceMovesPanel->danceMoveIDSlot1 : DanceMovesPanel::kNoMove;
+}
+
+float MyGameManager::BossTimeForViewedStory() const {
+  return storyRewardViewed[0] ? kLaterBossTime : kFirstBossTime;
+}
+
+void MyGameManager::SetActiveAll(const std::vector<Ref<GameObject>>& list, bool on) {
+  for (const auto& o : list) SetActive(o, on);
+}
+
+void MyGameManager::SetPlaneState(int state) {
+  if (planeAnimator) planeAnimator->SetInteger("State", state);
+}
+
+void MyGameManager::ClearDeathLatches() {
+  deadCodeOnce = false;
+  dead = false;
+  if (spawner) spawner->newObstacle = false;
+  showBreakTimePanelOnce = false;
+}
+
+// ---- operations that arrive with their own features ----
+
+void MyGameManager::ManagePhoneBackKey() {}
+void MyGameManager::ExitGame() {}
+void MyGameManager::RegretedExitGame() {}
+void MyGameManager::DanceMoveSelection() {}
+void MyGameManager::CloseDanceMoveSelection() {}
+void MyGameManager::ShowCredits() {}
+void MyGameManager::HideCredits() {}
+void MyGameManager::RumbleToggles() {}
+void MyGameManager::PauseGame() {}
+void MyGameManager::ChangeTimeScale(float) {}
+void MyGameManager::DifficultManagement() {}
+void MyGameManager::TimeScaleManagement() {}
+void MyGameManager::DrillPowerManagement() {}
+void MyGameManager::BGMManagement() {}
+void MyGameManager::Tutorial() {}
+void MyGameManager::BossBattleStoryRewardManagement() {}
+void MyGameManager::OpenReWatchPanel() {}
+void MyGameManager::CloseReWatchPanel() {}
+void MyGameManager::ManageProgressBars() {}
+void MyGameManager::DecideDanceMoveIconForPurchaseBar() {}
+void MyGameManager::ManageAquieringCoins() {}
+void MyGameManager::LearnNewMoveNow() {}
+void MyGameManager::LearnNewMoveLater() {}
+
+GROOVE_COMPONENT(MyGameManager)
+
+}  // namespace groove
