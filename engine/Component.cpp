@@ -18,6 +18,7 @@ Random& Component::random() const { return runtime().random; }
 Log& Component::log() const { return runtime().log; }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::IsDestroyQueued() const { return destroyQueued_ || owner_->IsDestroyQueued(); }
 
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;

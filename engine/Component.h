@@ -33,6 +33,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
+  bool IsDestroyQueued() const;  // this component, its object or a parent is going
 
   // Lifecycle hooks: see Scene.h for when each runs.
   virtual void Awake() {}

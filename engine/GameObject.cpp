@@ -34,6 +34,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   assert(!newParent || !newParent->IsChildOf(this));
   Vec3 world = position();
   float rot = rotation();
+  bool wasLive = !template_ && activeInHierarchy();
   if (parent_) ListRemove(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
@@ -41,6 +42,11 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     SetPosition(world);
     SetRotation(rot);
   }
+  // Moving under an inactive parent (or out from under one) switches the
+  // object off (or on) just like SetActive would.
+  bool nowLive = !template_ && activeInHierarchy();
+  if (wasLive && !nowLive) scene_->OnDeactivated(*this);
+  if (!wasLive && nowLive) scene_->OnActivated(*this);
 }
 
 GameObject* GameObject::FindChild(std::string_view path) const {

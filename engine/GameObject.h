@@ -33,6 +33,12 @@ class GameObject final : public Object {
   }
   void SetActive(bool on);
   bool IsTemplate() const { return template_; }
+  // Destroy was called on this object or a parent; it goes at the end of the frame.
+  bool IsDestroyQueued() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->destroyQueued_) return true;
+    return false;
+  }
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }

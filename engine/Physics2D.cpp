@@ -56,6 +56,10 @@ void Collider2D::Attach() {
   scene().colliders.push_back(this);
 }
 void Collider2D::Detach() { ListRemove(scene().colliders, this); }
+// Switching a collider (or its object) off and on again while it overlaps
+// something must report a new begin, even when both happen between two
+// physics steps; a new serial makes every old pair unknown.
+void Collider2D::OnEnable() { serial = NextSerial(); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   return gameObject().GetComponentInParent<Rigidbody2D>();
@@ -121,7 +125,7 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 
   entries_.clear();
   for (Collider2D* c : scene.colliders) {
-    if (!c->IsActiveAndEnabled()) continue;
+    if (!c->IsActiveAndEnabled() || c->IsDestroyQueued()) continue;
     Entry e{c, c->attachedRigidbody(), {}, {}};
     if (e.body && !e.body->simulated) e.body = nullptr;
     c->Bounds(e.min, e.max);
@@ -167,7 +171,9 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     for (int side = 0; side < 2; ++side) {
       Collider2D* self = cs[side];
       Collider2D* other = cs[1 - side];
-      if (!self->IsActiveAndEnabled() || !other->gameObject().activeInHierarchy()) continue;
+      if (!self->IsActiveAndEnabled() || self->IsDestroyQueued() ||
+          !other->gameObject().activeInHierarchy())
+        continue;
       scene.SendTriggerEnter(self->gameObject(), *other);
       Rigidbody2D* body = self->attachedRigidbody();
       if (body && &body->gameObject() != &self->gameObject())

@@ -47,6 +47,7 @@ class Collider2D : public Component {
 
   void Attach() override;
   void Detach() override;
+  void OnEnable() override;  // a fresh identity: contacts start over after a switch-off
   uint32_t serial = 0;  // unique for the process; identifies contact pairs
 
  protected:

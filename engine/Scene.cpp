@@ -51,7 +51,7 @@ void Scene::OnComponentAdded(Component& c) {
 
 // Awake (once) and OnEnable for every component below root that is now live.
 void Scene::Awaken(GameObject& root) {
-  if (!root.activeInHierarchy() || root.destroyQueued_) return;
+  if (root.template_ || !root.activeInHierarchy() || root.destroyQueued_) return;
   // Components may add children or components while we walk: iterate by index.
   for (size_t i = 0; i < root.components_.size(); ++i) {
     Component* c = root.components_[i].get();
@@ -158,6 +158,9 @@ GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent)
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+  // A copy placed inside a template is part of that template: it stays inert
+  // until the template itself is instantiated.
+  if (parent && parent->template_) return CloneTemplate(original, parent);
   TreeCloneMap map;
   GameObject* root = CloneTree(original, nullptr, map, false);
   if (parent) root->SetParent(parent, false);
@@ -297,9 +300,10 @@ void Scene::RunUpdate() {
 }
 
 void Scene::SendTriggerEnter(GameObject& self, Collider2D& other) {
-  if (self.destroyQueued_ || !self.activeInHierarchy()) return;
-  // Like the editor's messages, trigger events reach disabled behaviours too.
+  // Like the editor's messages, trigger events reach disabled behaviours too;
+  // an object that a handler switches off or destroys hears nothing more.
   for (size_t i = 0; i < self.components_.size(); ++i) {
+    if (self.IsDestroyQueued() || !self.activeInHierarchy()) return;
     Component* c = self.components_[i].get();
     if (!c->destroyQueued_) c->OnTriggerEnter2D(other);
   }

@@ -1,0 +1,140 @@
+// Lifecycle corners beyond the basic order: the whole frame order in one
+// frame, copies made inside templates, moving under an inactive parent, and
+// destroying a single component.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Physics2D.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "support/TestWorld.h"
+
+namespace groove {
+namespace {
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+class RuleProbe : public Component {
+ public:
+  static void Describe(Schema<RuleProbe>& s) { s.Field("label", &RuleProbe::label); }
+  std::string label = "p";
+  bool destroySelfInUpdate = false;
+  void Note(const char* what) { Calls().push_back(label + "." + what); }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    Note("Update");
+    if (destroySelfInUpdate) scene().Destroy(&gameObject());
+  }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void OnTriggerEnter2D(Collider2D&) override { Note("Trigger"); }
+  void OnBecameInvisible() override { Note("Invisible"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+GROOVE_COMPONENT(RuleProbe)
+
+class LifecycleRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Calls().clear(); }
+  test::TestWorld world;
+};
+
+TEST_F(LifecycleRulesTest, OneFrameRunsThePhasesInTheDocumentedOrder) {
+  world.Create("Main Camera")->AddComponent<Camera>();
+  // A sprite inside the view that a body carries out of it in one step.
+  GameObject* go = world.Create("mover");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->size = {1, 1};
+  sr->sprite.name = "any";  // sizes come from `size`; the name only has to be set
+  go->AddComponent<BoxCollider2D>();
+  go->AddComponent<Rigidbody2D>();
+  GameObject* zone = world.Create("zone");
+  zone->localPosition = {0, 100, 0};
+  zone->AddComponent<BoxCollider2D>()->size = {1, 1};
+  world.Frame(0.0);  // sees the sprite once, starts nothing physical
+  auto* probe = go->AddComponent<RuleProbe>();
+  world.Frame(0.0);  // Start
+  Calls().clear();
+  probe->destroySelfInUpdate = true;
+  go->GetComponent<Rigidbody2D>()->velocity = {0, 100 / 0.02f};  // into the zone, out of view
+  world.Frame(0.02);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.FixedUpdate", "p.Trigger", "p.Update",
+                                               "p.Invisible", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleRulesTest, ACopyPlacedInsideATemplateStaysPartOfIt) {
+  GameObject* enemy = world.scene().CreateTemplate("enemy");
+  GameObject* spark = world.scene().CreateTemplate("spark");
+  spark->AddComponent<RuleProbe>()->label = "spark";
+  GameObject* inner = world.scene().Instantiate(*spark, enemy);
+  GameObject* placed = world.scene().Instantiate(*spark, Vec3{1, 2, 0}, 0, enemy);
+  EXPECT_TRUE(inner->IsTemplate());
+  EXPECT_TRUE(placed->IsTemplate());
+  world.Frames(2);
+  EXPECT_TRUE(Calls().empty()) << "nothing inside a template runs";
+  EXPECT_EQ(world.scene().Find("spark"), nullptr);
+
+  GameObject* copy = world.scene().Instantiate(*enemy);
+  EXPECT_FALSE(copy->IsTemplate());
+  ASSERT_EQ(copy->children().size(), 2u);
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "spark.Awake"), 2)
+      << "the copy's sparks wake with it";
+}
+
+TEST_F(LifecycleRulesTest, MovingUnderAnInactiveParentSwitchesOffAndBackOn) {
+  GameObject* hidden = world.Create("hidden");
+  hidden->SetActive(false);
+  GameObject* shown = world.Create("shown");
+  GameObject* go = world.Create("go");
+  go->AddComponent<RuleProbe>();
+  world.Frame();
+  Calls().clear();
+  go->SetParent(hidden);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.OnDisable"}));
+  go->SetParent(shown);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.OnDisable", "p.OnEnable"}));
+
+  // An object first created under an inactive parent wakes when moved out.
+  GameObject* late = world.Create("late", hidden);
+  late->AddComponent<RuleProbe>()->label = "late";
+  Calls().clear();
+  late->SetParent(nullptr);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+}
+
+TEST_F(LifecycleRulesTest, DestroyingOneComponentLeavesTheObjectAndItsOtherComponents) {
+  GameObject* go = world.Create("go");
+  auto* a = go->AddComponent<RuleProbe>();
+  a->label = "a";
+  auto* b = go->AddComponent<RuleProbe>();
+  b->label = "b";
+  auto* box = go->AddComponent<BoxCollider2D>();
+  Ref<RuleProbe> ra = a;
+  Ref<BoxCollider2D> rbox = box;
+  world.Frame();
+  Calls().clear();
+  world.scene().Destroy(a);
+  world.scene().Destroy(box);
+  world.scene().Destroy(a);  // twice is harmless
+  world.Frame(0.0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"b.Update", "a.OnDisable", "a.OnDestroy"}))
+      << "a destroyed component gets no more frame calls, then goes at the end of the frame";
+  EXPECT_FALSE(ra);
+  EXPECT_FALSE(rbox);
+  EXPECT_EQ(go->components().size(), 1u);
+  EXPECT_TRUE(world.scene().colliders.empty()) << "the collider left the physics list";
+  Calls().clear();
+  world.Frame(0.0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"b.Update"}));
+}
+
+}  // namespace
+}  // namespace groove

@@ -1,0 +1,357 @@
+// Bodies, impulses and trigger begins: once per overlap start, only with a
+// body on one side, heard by both objects and by a body on a parent, and
+// robust to handlers that switch things off or destroy them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Physics2D.h"
+#include "engine/Scene.h"
+#include "support/TestWorld.h"
+
+namespace groove {
+namespace {
+
+struct Heard {
+  std::string self, other, otherTag, otherParent;
+  bool operator==(const Heard&) const = default;
+};
+
+std::vector<Heard>& Log() {
+  static std::vector<Heard> log;
+  return log;
+}
+
+class PhysicsProbe : public Component {
+ public:
+  static void Describe(Schema<PhysicsProbe>&) {}
+  std::function<void(PhysicsProbe&, Collider2D&)> onTrigger;
+  void OnTriggerEnter2D(Collider2D& other) override {
+    GameObject* parent = other.otherParent();
+    Log().push_back({gameObject().name, other.gameObject().name, other.gameObject().tag,
+                     parent ? parent->name : ""});
+    if (onTrigger) onTrigger(*this, other);
+  }
+};
+GROOVE_COMPONENT(PhysicsProbe)
+
+int CountHeard(const std::string& self) {
+  int n = 0;
+  for (const Heard& h : Log()) n += h.self == self;
+  return n;
+}
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log().clear(); }
+
+  GameObject* Thing(const std::string& name, Vec2 at, GameObject* parent = nullptr) {
+    GameObject* go = world.Create(name, parent);
+    go->localPosition = at;
+    go->AddComponent<PhysicsProbe>();
+    return go;
+  }
+  static BoxCollider2D* Box(GameObject* go, Vec2 size, Vec2 offset = {}) {
+    auto* b = go->AddComponent<BoxCollider2D>();
+    b->size = size;
+    b->offset = offset;
+    return b;
+  }
+  static CircleCollider2D* Circle(GameObject* go, float radius, Vec2 offset = {}) {
+    auto* c = go->AddComponent<CircleCollider2D>();
+    c->radius = radius;
+    c->offset = offset;
+    return c;
+  }
+  static Rigidbody2D* Body(GameObject* go, Vec2 velocity = {}) {
+    auto* b = go->AddComponent<Rigidbody2D>();
+    b->velocity = velocity;
+    return b;
+  }
+  void Step(int n = 1) { world.Frames(n, Time::kFixedDeltaTime); }
+
+  test::TestWorld world;
+};
+
+TEST_F(PhysicsTest, VelocityMovesTheBodyOncePerPhysicsStepOfScaledTime) {
+  GameObject* a = world.Create("a");
+  Rigidbody2D* body = Body(a, {5, 0});
+  world.Frame(0.01);
+  EXPECT_FLOAT_EQ(a->position().x, 0.f) << "no step due yet";
+  world.Frame(0.01);
+  EXPECT_FLOAT_EQ(a->position().x, 0.1f) << "one 0.02 s step";
+  world.runtime().time.timeScale = 0;
+  world.Frames(10, 0.1);
+  EXPECT_FLOAT_EQ(a->position().x, 0.1f) << "time scale 0 stops bodies";
+  world.runtime().time.timeScale = 3;
+  world.Frame(0.02);
+  EXPECT_NEAR(a->position().x, 0.4f, 1e-5) << "three steps at time scale 3";
+
+  // A body on a child moves in world units, whatever its parent's scale.
+  world.runtime().time.timeScale = 1;
+  GameObject* parent = world.Create("parent");
+  parent->localScale = {2, 2, 1};
+  GameObject* child = world.Create("child", parent);
+  Body(child, {0, -5});
+  Step();
+  EXPECT_NEAR(child->position().y, -0.1f, 1e-5);
+  float x = a->position().x;
+  body->simulated = false;
+  Step();
+  EXPECT_FLOAT_EQ(a->position().x, x) << "a body that is not simulated stays put";
+}
+
+TEST_F(PhysicsTest, ImpulsesChangeVelocityAtOnceForcesOverOneStep) {
+  Rigidbody2D* body = Body(world.Create("a"));
+  body->mass = 2;
+  body->AddForce({4, -2}, ForceMode2D::Impulse);
+  EXPECT_EQ(body->velocity, (Vec2{2, -1}));
+  body->velocity = {};
+  body->AddForce({4, 0});
+  EXPECT_FLOAT_EQ(body->velocity.x, 4 * 0.02f / 2);
+  body->mass = 0;  // a massless body takes impulses as if it weighed one
+  body->velocity = {};
+  body->AddForce({3, 0}, ForceMode2D::Impulse);
+  EXPECT_FLOAT_EQ(body->velocity.x, 3.f);
+}
+
+TEST_F(PhysicsTest, TriggerBeginsOncePerOverlapStartNotEveryStep) {
+  GameObject* a = Thing("a", {-1, 0});
+  Circle(a, 0.25f);
+  Rigidbody2D* body = Body(a, {5, 0});  // 0.1 per step: overlaps the box for ~14 steps
+  Box(Thing("b", {1, 0}), {1, 1});
+  Step(40);
+  EXPECT_EQ(CountHeard("a"), 1);
+  EXPECT_EQ(CountHeard("b"), 1);
+  body->velocity = {-5, 0};  // back through the box: a second overlap start
+  Step(40);
+  EXPECT_EQ(CountHeard("a"), 2);
+  EXPECT_EQ(CountHeard("b"), 2);
+}
+
+TEST_F(PhysicsTest, APairNeedsABodyOnOneSideAndATrigger) {
+  GameObject* a = Thing("a", {0, 0});
+  Box(a, {1, 1});
+  GameObject* b = Thing("b", {0.5f, 0});
+  BoxCollider2D* bc = Box(b, {1, 1});
+  Step(3);
+  EXPECT_TRUE(Log().empty()) << "no body on either side";
+
+  Body(b);
+  Step();
+  EXPECT_EQ(Log().size(), 2u) << "a body on one side is enough, and both sides hear";
+
+  // Two solid colliders do not report trigger begins.
+  Log().clear();
+  GameObject* c = Thing("c", {10, 0});
+  Box(c, {1, 1})->isTrigger = false;
+  GameObject* d = Thing("d", {10.5f, 0});
+  Box(d, {1, 1})->isTrigger = false;
+  Body(d);
+  Step();
+  EXPECT_TRUE(Log().empty());
+  (void)bc;
+}
+
+TEST_F(PhysicsTest, BothObjectsAndABodyOnAParentHearAndSeeTagAndParent) {
+  GameObject* heroine = Thing("Heroine", {0, 0});
+  heroine->tag = "Player";
+  Body(heroine);
+  GameObject* feet = Thing("Feet", {0, 0}, heroine);  // the collider sits on a child
+  feet->tag = "Player";
+  Box(feet, {1, 1});
+  GameObject* enemy = world.Create("Enemy");
+  enemy->localPosition = {0.5f, 0, 0};
+  GameObject* warning = Thing("Warning", {0, 0}, enemy);
+  warning->tag = "Warning";
+  Circle(warning, 0.5f);
+  Step();
+  std::vector<Heard> want = {{"Feet", "Warning", "Warning", "Enemy"},
+                             {"Heroine", "Warning", "Warning", "Enemy"},
+                             {"Warning", "Feet", "Player", "Heroine"}};
+  std::vector<Heard> got = Log();
+  std::sort(got.begin(), got.end(), [](const Heard& x, const Heard& y) { return x.self < y.self; });
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(feet->GetComponent<BoxCollider2D>()->attachedRigidbody(),
+            heroine->GetComponent<Rigidbody2D>());
+
+  // Two colliders of one body never report each other.
+  Log().clear();
+  GameObject* hand = Thing("Hand", {0.1f, 0}, heroine);
+  Box(hand, {1, 1});
+  Step();
+  for (const Heard& h : Log()) EXPECT_FALSE(h.self == "Hand" && h.other == "Feet");
+}
+
+struct Shape {
+  bool circle;
+  float radius;  // circle
+  Vec2 size;     // box
+  Vec2 at, offset;
+  Vec2 scale{1, 1};
+};
+
+struct OverlapCase {
+  const char* what;
+  Shape a, b;
+  bool overlap;
+};
+
+Shape C(float r, Vec2 at, Vec2 scale = {1, 1}, Vec2 offset = {}) {
+  return {true, r, {}, at, offset, scale};
+}
+Shape B(Vec2 size, Vec2 at, Vec2 scale = {1, 1}, Vec2 offset = {}) {
+  return {false, 0, size, at, offset, scale};
+}
+
+TEST(PhysicsGeometryTest, CircleAndBoxOverlapTable) {
+  const OverlapCase cases[] = {
+      {"circles just touching", C(0.5f, {0, 0}), C(0.5f, {0.99f, 0}), true},
+      {"circles apart", C(0.5f, {0, 0}), C(0.5f, {1.01f, 0}), false},
+      {"circles on a diagonal, inside", C(0.5f, {0, 0}), C(0.5f, {0.7f, 0.7f}), true},
+      {"circles on a diagonal, bounds overlap but circles do not", C(0.5f, {0, 0}),
+       C(0.5f, {0.72f, 0.72f}), false},
+      {"circle near a box corner, missing it", C(0.5f, {0, 0}), B({1, 1}, {0.95f, 0.95f}), false},
+      {"circle reaching a box corner", C(0.5f, {0, 0}), B({1, 1}, {0.8f, 0.8f}), true},
+      {"circle reaching a box edge", B({1, 1}, {0.99f, 0}), C(0.5f, {0, 0}), true},
+      {"boxes apart", B({1, 1}, {0, 0}), B({1, 1}, {1.01f, 0}), false},
+      {"boxes overlapping at a corner", B({1, 1}, {0, 0}), B({1, 1}, {0.99f, 0.99f}), true},
+      {"box offset onto the other", B({1, 1}, {0, 0}, {1, 1}, {2, 0}), B({1, 1}, {2.9f, 0}), true},
+      {"box without the offset misses", B({1, 1}, {0, 0}), B({1, 1}, {2.9f, 0}), false},
+      {"circle grown by its scale", C(0.5f, {0, 0}, {2, 2}), C(0.5f, {1.4f, 0}), true},
+      {"same circle unscaled misses", C(0.5f, {0, 0}), C(0.5f, {1.4f, 0}), false},
+      {"box stretched by its scale", B({1, 1}, {0, 0}, {3, 1}), B({1, 1}, {1.9f, 0}), true},
+      {"box squashed by its scale", B({1, 1}, {0, 0}, {1, 0.2f}), B({1, 1}, {0, 0.65f}), false},
+  };
+  for (const OverlapCase& k : cases) {
+    Log().clear();
+    test::TestWorld world;
+    auto make = [&](const char* name, const Shape& s) {
+      GameObject* go = world.Create(name);
+      go->localPosition = s.at;
+      go->localScale = {s.scale.x, s.scale.y, 1};
+      go->AddComponent<PhysicsProbe>();
+      if (s.circle) {
+        auto* c = go->AddComponent<CircleCollider2D>();
+        c->radius = s.radius;
+        c->offset = s.offset;
+      } else {
+        auto* b = go->AddComponent<BoxCollider2D>();
+        b->size = s.size;
+        b->offset = s.offset;
+      }
+      return go;
+    };
+    make("a", k.a)->AddComponent<Rigidbody2D>();
+    make("b", k.b);
+    world.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(CountHeard("a") == 1 && CountHeard("b") == 1, k.overlap) << k.what;
+    EXPECT_EQ(Log().size(), k.overlap ? 2u : 0u) << k.what;
+  }
+}
+
+TEST_F(PhysicsTest, SwitchingOffAndOnWhileOverlappingBeginsAgain) {
+  GameObject* a = Thing("a", {0, 0});
+  Box(a, {1, 1});
+  Body(a);
+  GameObject* b = Thing("b", {0.5f, 0});
+  BoxCollider2D* bc = Box(b, {1, 1});
+  Step();
+  ASSERT_EQ(CountHeard("a"), 1);
+
+  // Off for a physics step, then on again.
+  b->SetActive(false);
+  Step();
+  b->SetActive(true);
+  Step();
+  EXPECT_EQ(CountHeard("a"), 2);
+
+  // Off and on again between two steps: still a new begin.
+  b->SetActive(false);
+  b->SetActive(true);
+  Step();
+  EXPECT_EQ(CountHeard("a"), 3);
+
+  // The same for the collider component alone.
+  bc->SetEnabled(false);
+  bc->SetEnabled(true);
+  Step();
+  EXPECT_EQ(CountHeard("a"), 4);
+
+  // Merely staying on: nothing new.
+  Step(5);
+  EXPECT_EQ(CountHeard("a"), 4);
+}
+
+TEST_F(PhysicsTest, AHandlerThatSwitchesTheOtherSideOffSilencesIt) {
+  GameObject* a = Thing("a", {0, 0});
+  Box(a, {1, 1});
+  Body(a);
+  GameObject* b = Thing("b", {0.5f, 0});
+  Box(b, {1, 1});
+  // Whichever side hears first switches the other one off.
+  bool spent = false;
+  auto switchOff = [&](PhysicsProbe&, Collider2D& other) {
+    if (spent) return;
+    spent = true;
+    other.gameObject().SetActive(false);
+  };
+  a->GetComponent<PhysicsProbe>()->onTrigger = switchOff;
+  b->GetComponent<PhysicsProbe>()->onTrigger = switchOff;
+  // A second component on a: it must not hear anything once a is off.
+  a->AddComponent<PhysicsProbe>();
+  Step();
+  int heardA = CountHeard("a"), heardB = CountHeard("b");
+  EXPECT_TRUE((heardA == 2 && heardB == 0) || (heardA == 0 && heardB == 1))
+      << "a heard " << heardA << ", b heard " << heardB;
+
+  // Back on while still overlapping: a new begin, heard by both.
+  Log().clear();
+  (heardA ? b : a)->SetActive(true);
+  Step();
+  EXPECT_EQ(CountHeard("a"), 2);
+  EXPECT_EQ(CountHeard("b"), 1);
+}
+
+TEST_F(PhysicsTest, ADestroyedColliderStartsNoFurtherContacts) {
+  struct Case {
+    const char* what;
+    std::function<void(Scene&, GameObject& mover)> destroy;
+  } cases[] = {
+      {"its object", [](Scene& s, GameObject& m) { s.Destroy(&m); }},
+      {"the collider component",
+       [](Scene& s, GameObject& m) { s.Destroy(m.GetComponent<Collider2D>()); }},
+      {"its parent", [](Scene& s, GameObject& m) { s.Destroy(m.parent()); }},
+  };
+  for (const Case& k : cases) {
+    Log().clear();
+    test::TestWorld w;
+    w.runtime().time.timeScale = 3;  // three steps in one frame
+    GameObject* rig = w.Create("rig");
+    GameObject* mover = w.Create("mover", rig);
+    mover->AddComponent<PhysicsProbe>()->onTrigger = [&](PhysicsProbe& self, Collider2D&) {
+      k.destroy(self.scene(), self.gameObject());
+    };
+    mover->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    mover->AddComponent<Rigidbody2D>()->velocity = {5, 0};  // 0.1 per step
+    GameObject* first = w.Create("first");
+    first->localPosition = {0.3f, 0, 0};
+    first->AddComponent<PhysicsProbe>();
+    first->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};  // met at step 1
+    GameObject* second = w.Create("second");
+    second->localPosition = {0.47f, 0, 0};
+    second->AddComponent<PhysicsProbe>();
+    second->AddComponent<BoxCollider2D>()->size = {0.1f, 0.2f};  // met at step 2
+    w.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(CountHeard("mover"), 1) << k.what;
+    // The mover is first in x, so it hears first and goes; the contact had
+    // begun, so the other side still hears of it.
+    EXPECT_EQ(CountHeard("first"), 1) << k.what;
+    EXPECT_EQ(CountHeard("second"), 0) << k.what;
+  }
+}
+
+}  // namespace
+}  // namespace groove
