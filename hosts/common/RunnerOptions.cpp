@@ -1,0 +1,145 @@
+// Runner flags and runtime set-up.
+#include "hosts/common/RunnerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "engine/Assets.h"
+#include "engine/Registry.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace groove::host {
+
+namespace {
+template <class T>
+bool Number(const std::string& s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool AllDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+}  // namespace
+
+std::string RunnerOptions::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/freefall-groove";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/freefall-groove";
+  return "freefall-groove-data";
+}
+
+const char* RunnerOptions::Usage() {
+  return "usage: groove-cli [--scene INDEX|FILE] [--data-dir DIR] [--screen WxH] [--seed N]\n"
+         "                  [--log] [--assets DIR] [--frames N] [--script FILE|-]\n";
+}
+
+bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& error,
+                          std::vector<std::string>* rest) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--scene") {
+      if (!value(scene)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(assets)) return false;
+    } else if (a == "--script") {
+      if (!value(script)) return false;
+    } else if (a == "--log") {
+      log = true;
+    } else if (a == "--screen") {
+      if (!value(v)) return false;
+      auto x = v.find('x');
+      if (x == std::string::npos || !Number(v.substr(0, x), screenWidth) ||
+          !Number(v.substr(x + 1), screenHeight) || screenWidth <= 0 || screenHeight <= 0) {
+        error = "--screen takes WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--seed") {
+      uint64_t s = 0;
+      if (!value(v)) return false;
+      if (!Number(v, s)) {
+        error = "--seed takes a whole number, not \"" + v + "\"";
+        return false;
+      }
+      seed = s;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!Number(v, frames) || frames < 0) {
+        error = "--frames takes a whole number, not \"" + v + "\"";
+        return false;
+      }
+    } else if (rest) {
+      rest->push_back(a);
+    } else {
+      error = "unknown flag \"" + a + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& error) const {
+  namespace fs = std::filesystem;
+  std::string root = assets.empty() ? std::string(GROOVE_ASSET_DIR) : assets;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    error = "the asset folder " + root + " does not exist";
+    return false;
+  }
+  AssetLibrary::SetRoot(fs::absolute(root, ec).lexically_normal().string());
+  runtime.files.SetRoot(dataDir.empty() ? DefaultDataDir() : dataDir);
+  runtime.SetScreen(screenWidth, screenHeight);
+  if (seed) runtime.random.Seed(*seed);
+  if (log) runtime.log.SetSink([&out](const std::string& line) { out << "log: " << line << "\n"; });
+
+  bool byIndex = scene.empty() || AllDigits(scene);
+  try {
+    runtime.scenes.LoadBuildList(AssetLibrary::Root());
+  } catch (const LoadError& e) {
+    if (byIndex) {
+      error = e.what();
+      return false;
+    }
+    // A scene given as a file runs without a build list.
+  }
+  try {
+    if (byIndex) {
+      int index = 0;
+      if (!scene.empty() && !Number(scene, index)) {
+        error = "no scene with build index " + scene;
+        return false;
+      }
+      runtime.scenes.LoadNow(index);
+    } else {
+      // A file that exists from here is taken as it is; other paths are
+      // under the asset root, like every path inside a scene.
+      std::string path = scene;
+      if (fs::is_regular_file(path, ec)) path = fs::absolute(path, ec).string();
+      runtime.scenes.LoadFileNow(path);
+    }
+  } catch (const LoadError& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace groove::host
