@@ -1,0 +1,178 @@
+// Clip rendering and per-frame channel reconciliation.
+#include "hosts/desktop/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/audio/Synth.h"
+
+namespace groove {
+
+namespace {
+uint64_t IdOf(const AudioSource& s) {
+  return (static_cast<uint64_t>(s.SlotIndex()) << 32) | s.Generation();
+}
+int MixVolume(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+AudioMixer::~AudioMixer() {
+  if (!open_) return;
+  StopAll();
+  for (auto& [name, clip] : clips_)
+    if (clip.whole) Mix_FreeChunk(clip.whole);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioMixer::Open() {
+  if (tried_) return open_;
+  tried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "groove: no audio device (%s): running silently\n", SDL_GetError());
+    return false;
+  }
+  // No format changes allowed: SDL converts, so clips render once at our rate.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    std::fprintf(stderr, "groove: no audio device (%s): running silently\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  rate_ = freq > 0 ? freq : kRate;
+  Mix_AllocateChannels(kChannels);
+  owner_.assign(kChannels, 0);
+  open_ = true;
+  return true;
+}
+
+const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
+  auto it = clips_.find(name);
+  if (it != clips_.end()) return it->second.whole ? &it->second : nullptr;
+  Clip& c = clips_[name];
+  if (!audio::Synth::Render(name, rate_, c.samples) || c.samples.empty()) {
+    std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
+    return nullptr;
+  }
+  c.whole = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
+                              static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+  return c.whole ? &c : nullptr;
+}
+
+bool AudioMixer::Owns(uint64_t id, const Voice& v) const {
+  return v.channel >= 0 && static_cast<size_t>(v.channel) < owner_.size() &&
+         owner_[static_cast<size_t>(v.channel)] == id;
+}
+
+void AudioMixer::Release(uint64_t id, Voice& v) {
+  if (Owns(id, v)) {
+    Mix_HaltChannel(v.channel);
+    owner_[static_cast<size_t>(v.channel)] = 0;
+  }
+  v.channel = -1;
+  if (v.tail) {
+    Mix_FreeChunk(v.tail);  // does not free the clip's samples: they belong to the clip
+    v.tail = nullptr;
+  }
+  v.loopAfterTail = false;
+}
+
+void AudioMixer::Start(Voice& v, AudioSource& s) {
+  const Clip* clip = ClipFor(s.clip.name);
+  if (!clip) return;
+  size_t frames = clip->samples.size() / 2;
+  size_t offset = 0;
+  if (s.time >= kOffsetSlack) offset = static_cast<size_t>(static_cast<double>(s.time) * rate_);
+  if (offset >= frames) {
+    if (!s.loop) return;  // its time is past the end: nothing left to hear
+    offset %= frames;
+  }
+  Mix_Chunk* chunk = clip->whole;
+  int loops = s.loop ? -1 : 0;
+  if (offset > 0) {
+    // A view into the clip's samples from the offset; a loop goes on whole
+    // once this first, shorter pass has played.
+    v.tail = Mix_QuickLoad_RAW(
+        reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data() + offset * 2)),
+        static_cast<Uint32>((frames - offset) * 2 * sizeof(int16_t)));
+    if (!v.tail) return;
+    chunk = v.tail;
+    loops = 0;
+    v.loopAfterTail = s.loop;
+  }
+  int ch = Mix_PlayChannel(-1, chunk, loops);
+  if (ch < 0 || static_cast<size_t>(ch) >= owner_.size()) {
+    if (v.tail) Mix_FreeChunk(v.tail);
+    v.tail = nullptr;
+    v.loopAfterTail = false;
+    return;  // every channel is busy: tried again next frame, at the time reached then
+  }
+  Mix_Volume(ch, MixVolume(s.volume));
+  v.channel = ch;
+  owner_[static_cast<size_t>(ch)] = IdOf(s);
+}
+
+void AudioMixer::Sync(Scene* scene) {
+  if (!open_) return;
+  for (auto& [id, v] : voices_) v.seen = false;
+  if (scene) {
+    for (AudioSource* s : scene->audioSources) {
+      if (!s || !s->isPlaying || s->clip.empty() || !s->IsActiveAndEnabled()) continue;
+      uint64_t id = IdOf(*s);
+      auto [it, fresh] = voices_.try_emplace(id);
+      Voice& v = it->second;
+      v.seen = true;
+      if (fresh) {
+        v.source = s;
+        v.serial = s->playSerial;
+      } else if (v.serial != s->playSerial) {
+        Release(id, v);
+        v.serial = s->playSerial;
+      } else if (v.channel >= 0) {
+        if (!Owns(id, v)) continue;  // played out and its channel went to someone else
+        if (Mix_Playing(v.channel)) {
+          Mix_Volume(v.channel, MixVolume(s->volume));
+          continue;
+        }
+        if (!v.loopAfterTail) continue;  // a one-shot that has finished
+        // The first pass of a loop from an offset is over: on with the whole clip.
+        Mix_FreeChunk(v.tail);
+        v.tail = nullptr;
+        v.loopAfterTail = false;
+        const Clip* clip = ClipFor(s->clip.name);
+        if (clip && Mix_PlayChannel(v.channel, clip->whole, -1) >= 0)
+          Mix_Volume(v.channel, MixVolume(s->volume));
+        continue;
+      }
+      Start(v, *s);
+    }
+  }
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    if (!it->second.seen) {
+      Release(it->first, it->second);
+      it = voices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void AudioMixer::StopAll() {
+  for (auto& [id, v] : voices_) Release(id, v);
+  voices_.clear();
+}
+
+int AudioMixer::Sounding() const {
+  int n = 0;
+  for (const auto& [id, v] : voices_)
+    if (Owns(id, v) && Mix_Playing(v.channel)) ++n;
+  return n;
+}
+
+}  // namespace groove

@@ -1,0 +1,71 @@
+// The runtime's audio sources made audible through SDL_mixer. The runtime
+// decides what plays (clip, volume, loop, time); each frame the mixer brings
+// its channels in line: a playing source holds a channel, a stopped or
+// destroyed one lets it go, and a new Play (a new playSerial) restarts it.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Object.h"
+
+namespace groove {
+
+class Scene;
+
+class AudioMixer {
+ public:
+  static constexpr int kChannels = 32;
+  static constexpr int kRate = 48000;
+  // Starting this close to the clip's start is heard as starting at it.
+  static constexpr float kOffsetSlack = 0.05f;
+
+  AudioMixer() = default;
+  ~AudioMixer();
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
+
+  // False when there is no audio device: then Sync does nothing, and the
+  // reason is written to stderr once.
+  bool Open();
+  bool isOpen() const { return open_; }
+  int sampleRate() const { return rate_; }
+
+  void Sync(Scene* scene);
+  void StopAll();
+  int Voices() const { return static_cast<int>(voices_.size()); }
+  int Sounding() const;  // voices that hold a channel right now
+
+ private:
+  struct Clip {
+    std::vector<int16_t> samples;  // interleaved stereo
+    Mix_Chunk* whole = nullptr;
+  };
+  struct Voice {
+    Ref<AudioSource> source;
+    unsigned serial = 0;
+    int channel = -1;           // -1: waiting for a free channel
+    Mix_Chunk* tail = nullptr;  // the clip from an offset, owned; null when playing whole
+    bool loopAfterTail = false;
+    bool seen = false;
+  };
+  const Clip* ClipFor(const std::string& name);
+  void Start(Voice& v, AudioSource& s);
+  void Release(uint64_t id, Voice& v);
+  bool Owns(uint64_t id, const Voice& v) const;
+
+  bool open_ = false;
+  bool tried_ = false;
+  int rate_ = kRate;
+  std::map<std::string, Clip> clips_;
+  std::map<uint64_t, Voice> voices_;  // by the source's slot and generation
+  std::vector<uint64_t> owner_;       // which voice each channel was last given to
+};
+
+}  // namespace groove

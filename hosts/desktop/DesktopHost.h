@@ -1,0 +1,111 @@
+// The desktop host: an SDL window (or the offscreen driver) showing the game
+// letterboxed to its portrait aspect, mouse and fingers as touches, the back
+// keys, the mixer for sound, the data folder and the frame pacing.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "hosts/desktop/AudioMixer.h"
+#include "hosts/desktop/DesktopPlatform.h"
+#include "hosts/desktop/DrawListPainter.h"
+#include "hosts/desktop/Letterbox.h"
+
+namespace groove {
+
+class DesktopHost {
+ public:
+  struct Options {
+    bool offscreen = false;  // SDL's offscreen driver and the software renderer
+    bool software = false;   // the software renderer in a real window
+    bool audio = true;
+    int windowWidth = 450;  // logical pixels
+    int windowHeight = 800;
+  };
+
+  DesktopHost() = default;
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Window, renderer, runtime and services. False, with error() set, when
+  // SDL cannot give us a window.
+  bool Open(const Options& options);
+  const std::string& error() const { return error_; }
+
+  Runtime& runtime() { return *runtime_; }
+  DesktopPlatform& platform() { return *platform_; }
+  DrawListPainter& painter() { return *painter_; }
+  AudioMixer& mixer() { return mixer_; }
+  SDL_Renderer* renderer() { return renderer_; }
+  const Letterbox& box() const { return box_; }
+
+  // SDL's per-user folder for the game's saves; "." when there is none.
+  static std::string DefaultDataDir();
+
+  // Window events and input into the runtime for the coming frame. False
+  // once the window was closed.
+  bool PumpEvents();
+  // One frame of dt seconds: the runtime's frame, the sound, the picture.
+  // Does not present, so a screenshot can read the frame first.
+  void Step(double dt);
+  // The sound and the picture of the runtime's last frame (for a driver,
+  // such as the script runner, that runs the frames itself).
+  void Draw();
+  // Fits the game to the drawable's current size and tells the runtime.
+  void PrepareScreen();
+  void Present() { SDL_RenderPresent(renderer_); }
+  // What the window shows, at the window's pixel size.
+  bool SaveScreenshot(const std::string& path);
+
+  // The interactive loop until the window closes or the game quits.
+  void Run();
+  bool quitting() const { return quit_ || platform_->quitRequested; }
+
+ private:
+  struct Finger {
+    int id = 0;
+    Vec2 position, last;
+    bool began = false;  // went down since the last frame
+    bool ended = false;  // went up since the last frame
+    bool moved = false;
+  };
+  void UpdateBox();
+  Vec2 WindowToGame(float wx, float wy) const;  // window (logical) coordinates
+  int FreeFingerId() const;
+  void BuildInput();
+  void ApplyFramePacing();
+
+  Options options_;
+  std::string error_;
+  bool sdlUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<DrawListPainter> painter_;
+  std::unique_ptr<DesktopPlatform> platform_;
+  std::unique_ptr<Runtime> runtime_;
+  AudioMixer mixer_;
+  Letterbox box_;
+
+  // Input gathered between frames.
+  PointerTracker mouse_;
+  bool mouseDown_ = false;
+  bool mouseClicked_ = false;  // a click shorter than a frame still gets its down frame
+  bool mouseCanceled_ = false;
+  bool fingersCanceled_ = false;
+  Vec2 mouseAt_;
+  std::map<SDL_FingerID, Finger> fingers_;
+  bool backDown_ = false;
+  bool quit_ = false;
+
+  int pacedRate_ = 0;  // the targetFrameRate the renderer is set up for
+  bool vsyncWorks_ = false;
+  Uint64 nextFrame_ = 0;
+};
+
+}  // namespace groove

@@ -1,0 +1,147 @@
+// Draw list to SDL: y flips from the game's bottom-left origin to SDL's
+// top-left, which also turns counter-clockwise degrees into SDL's clockwise.
+#include "hosts/desktop/DrawListPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace groove {
+
+namespace {
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+void Tint(SDL_Texture* texture, Color c) {
+  SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
+  SDL_SetTextureAlphaMod(texture, Channel(c.a));
+}
+
+// A camera feed would go here; the desktop has none, so the frame shows a
+// dark panel where the picture belongs.
+constexpr Color kCameraPlaceholder{0.08f, 0.08f, 0.11f, 1};
+
+}  // namespace
+
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer) {
+  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (white_) {
+    Uint32 pixel = 0xffffffffu;
+    SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+DrawListPainter::~DrawListPainter() {
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+
+  SDL_Rect view{box.x, box.y, box.width, box.height};
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_Rect clip{0, 0, box.width, box.height};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
+                         Channel(list.clear.b), 255);
+  SDL_RenderFillRect(renderer_, &clip);
+
+  float h = static_cast<float>(box.height);
+  for (const DrawItem& item : list.items) {
+    switch (item.kind) {
+      case DrawItem::Kind::Sprite:
+        DrawSprite(item, h);
+        break;
+      case DrawItem::Kind::Rect:
+        DrawRect(item, h, item.color);
+        break;
+      case DrawItem::Kind::Text:
+        DrawText(item, h);
+        break;
+      case DrawItem::Kind::CameraPicture: {
+        Color c = kCameraPlaceholder;
+        c.a = item.color.a;
+        DrawRect(item, h, c);
+        break;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  sprites_.EndFrame();
+  texts_.EndFrame();
+}
+
+void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight,
+                           Color color) {
+  if (!texture || color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
+  float w = item.size.x, hh = item.size.y;
+  Vec2 pos = item.position, pivot = item.pivot;
+  // A flip mirrors about the pivot, as a negative scale does in the world,
+  // so a flipped sprite stays on its anchor point.
+  int flip = SDL_FLIP_NONE;
+  if (item.flipX) {
+    pos.x += (2 * pivot.x - 1) * w;
+    pivot.x = 1 - pivot.x;
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (item.flipY) {
+    pos.y += (2 * pivot.y - 1) * hh;
+    pivot.y = 1 - pivot.y;
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  SDL_FRect dst{pos.x, boxHeight - (pos.y + hh), w, hh};
+  Tint(texture, color);
+  if (item.rotation == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    return;
+  }
+  SDL_FPoint centre{pivot.x * w, (1 - pivot.y) * hh};
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(item.rotation), &centre,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawListPainter::DrawSprite(const DrawItem& item, float boxHeight) {
+  if (!item.sprite || item.sprite->empty()) return;
+  SDL_Texture* t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
+  Copy(t, item, boxHeight, item.color);
+}
+
+void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color color) {
+  Copy(white_, item, boxHeight, color);
+}
+
+void DrawListPainter::DrawText(const DrawItem& item, float boxHeight) {
+  if (!item.text || item.color.a <= 0) return;
+  TextCache::Label label = texts_.Get(*item.text, item.fontSize, item.bold, item.alignH);
+  if (!label.texture) return;
+  float lw = static_cast<float>(label.width), lh = static_cast<float>(label.height);
+  // The label's bottom-left inside the item's rectangle (y up).
+  float x = item.alignH < 0   ? item.position.x
+            : item.alignH > 0 ? item.position.x + item.size.x - lw
+                              : item.position.x + (item.size.x - lw) / 2;
+  float y = item.alignV < 0   ? item.position.y
+            : item.alignV > 0 ? item.position.y + item.size.y - lh
+                              : item.position.y + (item.size.y - lh) / 2;
+  SDL_FRect dst{std::round(x), std::round(boxHeight - (y + lh)), lw, lh};
+  Tint(label.texture, item.color);
+  if (item.rotation == 0) {
+    SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
+    return;
+  }
+  // Rotate about the item's pivot, wherever the label sits in the rect.
+  float px = item.position.x + item.pivot.x * item.size.x;
+  float py = boxHeight - (item.position.y + item.pivot.y * item.size.y);
+  SDL_FPoint centre{px - dst.x, py - dst.y};
+  SDL_RenderCopyExF(renderer_, label.texture, nullptr, &dst, -static_cast<double>(item.rotation),
+                    &centre, SDL_FLIP_NONE);
+}
+
+}  // namespace groove

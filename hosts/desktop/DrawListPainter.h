@@ -1,0 +1,41 @@
+// Draws the runtime's draw list with an SDL renderer: letterbox bars, the
+// clear colour, then every item back to front. Owns the sprite and text
+// caches, so one painter belongs to one renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/DrawList.h"
+#include "hosts/desktop/Letterbox.h"
+#include "hosts/desktop/SpriteCache.h"
+#include "hosts/desktop/TextCache.h"
+
+namespace groove {
+
+class DrawListPainter {
+ public:
+  explicit DrawListPainter(SDL_Renderer* renderer);
+  ~DrawListPainter();
+  DrawListPainter(const DrawListPainter&) = delete;
+  DrawListPainter& operator=(const DrawListPainter&) = delete;
+
+  // The list's items are in the box's pixels (the runtime's screen size is
+  // the box's size), origin bottom-left.
+  void Paint(const DrawList& list, const Letterbox& box);
+
+  SpriteCache& sprites() { return sprites_; }
+  TextCache& texts() { return texts_; }
+
+ private:
+  void DrawSprite(const DrawItem& item, float boxHeight);
+  void DrawRect(const DrawItem& item, float boxHeight, Color color);
+  void DrawText(const DrawItem& item, float boxHeight);
+  void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color);
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for plain rectangles
+  SpriteCache sprites_;
+  TextCache texts_;
+};
+
+}  // namespace groove

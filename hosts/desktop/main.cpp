@@ -1,0 +1,109 @@
+// groove: the game in a desktop window, or offscreen to a screenshot for
+// scripted checks on machines without a display. The runner's flags mean
+// here what they mean to groove-cli, except that --screen is the window's size.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "hosts/common/RunnerOptions.h"
+#include "hosts/common/ScriptRunner.h"
+#include "hosts/desktop/DesktopHost.h"
+
+namespace {
+
+using groove::host::ScriptRunner;
+
+void Usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: groove [--scene INDEX|FILE] [--screen WxH] [--seed N] [--log]\n"
+               "              [--data-dir DIR] [--assets DIR] [--no-audio] [--software]\n"
+               "              [--offscreen] [--script FILE|-] [--frames N] [--screenshot OUT.png]\n"
+               "  --screen WxH        window size in logical pixels (default 450x800)\n"
+               "  --offscreen         no window: SDL's offscreen driver, software renderer\n"
+               "  --script, --frames  run a scenario (or N frames first) in fixed 1/60 s frames\n"
+               "  --screenshot OUT    write what the window shows once the run is over\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  groove::host::RunnerOptions run;
+  std::vector<std::string> rest;
+  std::string error;
+  if (!run.Parse(args, error, &rest)) {
+    std::fprintf(stderr, "groove: %s\n", error.c_str());
+    return ScriptRunner::kUnreadable;
+  }
+  groove::DesktopHost::Options options;
+  std::string screenshot;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const std::string& a = rest[i];
+    if (a == "--offscreen")
+      options.offscreen = true;
+    else if (a == "--software")
+      options.software = true;
+    else if (a == "--no-audio")
+      options.audio = false;
+    else if (a == "--screenshot" && i + 1 < rest.size())
+      screenshot = rest[++i];
+    else if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "groove: unknown flag \"%s\"\n", a.c_str());
+      Usage(stderr);
+      return ScriptRunner::kUnreadable;
+    }
+  }
+  for (const std::string& a : args)
+    if (a == "--screen") {
+      options.windowWidth = run.screenWidth;
+      options.windowHeight = run.screenHeight;
+    }
+
+  groove::DesktopHost host;
+  if (!host.Open(options)) {
+    std::fprintf(stderr, "groove: %s\n", host.error().c_str());
+    return ScriptRunner::kFailed;
+  }
+  // The runtime's screen is the letterboxed game rectangle, not the window.
+  run.screenWidth = host.box().width;
+  run.screenHeight = host.box().height;
+  if (run.dataDir.empty()) run.dataDir = groove::DesktopHost::DefaultDataDir();
+  if (!run.Apply(host.runtime(), std::cout, error)) {
+    std::fprintf(stderr, "groove: %s\n", error.c_str());
+    return ScriptRunner::kUnreadable;
+  }
+
+  bool scripted = !run.script.empty() || run.frames > 0 || options.offscreen;
+  if (!scripted) {
+    host.Run();
+    return 0;
+  }
+
+  // Scripted: the runner's fixed frames and input; a real window still shows them.
+  ScriptRunner runner(host.runtime(), std::cout, std::cerr);
+  runner.SetFrameDriver([&host, &options](groove::Runtime& rt, double seconds) {
+    if (!options.offscreen) host.PumpEvents();
+    host.PrepareScreen();
+    rt.Frame(seconds);
+    host.Draw();
+    if (!options.offscreen) host.Present();
+  });
+  int code = ScriptRunner::kHeld;
+  if (run.frames > 0) code = runner.RunFrames(run.frames);
+  if (code == ScriptRunner::kHeld && !run.script.empty()) code = runner.RunFile(run.script);
+  // Something to look at even when nothing was asked to run.
+  if (code == ScriptRunner::kHeld && runner.framesRun() == 0) code = runner.RunFrames(1);
+  if (!screenshot.empty()) {
+    if (!host.SaveScreenshot(screenshot)) {
+      std::fprintf(stderr, "groove: %s\n", host.error().c_str());
+      return code == ScriptRunner::kHeld ? ScriptRunner::kFailed : code;
+    }
+    std::printf("screenshot: %s\n", screenshot.c_str());
+  }
+  return code;
+}
