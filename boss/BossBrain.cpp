@@ -5,7 +5,8 @@ namespace groove {
 
 void BossBrain::Describe(Schema<BossBrain>& s) {
   s.Private("attacking", &BossBrain::attacking)
-      .Private("startDanceModeOnce", &BossBrain::startDanceModeOnce);
+      .Private("startDanceModeOnce", &BossBrain::startDanceModeOnce)
+      .Field("beamObject", &BossBrain::beamObject);
 }
 
 GROOVE_COMPONENT(BossBrain)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 namespace groove {
 
@@ -12,6 +13,7 @@ class BossBrain : public Component {
 
   bool attacking = false;
   bool startDanceModeOnce = false;
+  Ref<GameObject> beamObject;  // the beam; a hit on the heroine switches it off
 };
 
 }  // namespace groove
