@@ -1,12 +1,12 @@
-// The coin counter on the HUD's coin icon: holds the player's coin balance.
-// For now only the balance and its label; counting arriving coins comes with
-// the free-fall work.
+// The coin counter on the HUD's coin icon: holds the player's coin balance
+// and counts every coin that reaches the icon.
 #pragma once
 
 #include "engine/Component.h"
 
 namespace groove {
 
+class Collider2D;
 class Text;
 
 class CollectCoin : public Component {
@@ -15,6 +15,8 @@ class CollectCoin : public Component {
 
   int coins = 0;
   Ref<Text> coinsInfo;
+
+  void OnTriggerEnter2D(Collider2D& other) override;
 };
 
 }  // namespace groove

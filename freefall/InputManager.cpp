@@ -1,12 +1,287 @@
-// Input state and its registration.
+// Free-fall movement, the drill and the dance-mode swipe words.
 #include "freefall/InputManager.h"
 
+#include <charconv>
+#include <cmath>
+
+#include "dance/DanceMovesManager.h"
+#include "dance/DanceMovesPanel.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "freefall/MainSpawner.h"
 #include "run/MyGameManager.h"
 
 namespace groove {
 
+namespace {
+
+// Travel per frame that counts as a free-fall gesture: a few pixels for
+// every 240 (wide) or 426 (high) pixels of screen, so it grows with the
+// phone. Integer division on purpose: tiny screens get a threshold of 0.
+constexpr int kPixelsPerHStep = 240;
+constexpr int kHStep = 3;
+constexpr int kPixelsPerVStep = 426;
+constexpr int kVStep = 6;
+
+// The heroine keeps one world unit between herself and each screen edge.
+constexpr float kEdgeMargin = 1;
+
+// The drill runs the world this much faster than the default.
+constexpr float kDrillTimeScaleBoost = 2;
+
+// A float as it would print by default: shortest form that reads back the same.
+std::string NumberText(float v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+bool IsGestureWord(const std::string& w) {
+  return w == "up" || w == "down" || w == "left" || w == "right";
+}
+
+const char* PhaseName(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void InputManager::TouchRecord::ReadJson(const Json&, TouchRecord&, LoadContext&) {
+  throw LoadError("a touch comes from the screen, a scene cannot set one");
+}
+
+Json InputManager::TouchRecord::ToJson() const {
+  return Json{{"fingerId", fingerId},
+              {"position", Json::array({position.x, position.y})},
+              {"phase", PhaseName(phase)}};
+}
+
 void InputManager::Describe(Schema<InputManager>& s) {
-  s.Field("nubi", &InputManager::nubi).Field("gameManager", &InputManager::gameManager);
+  using I = InputManager;
+  s.Field("nubi", &I::nubi)
+      .Private("touch", &I::touch)
+      .Private("oldTouchPosition", &I::oldTouchPosition)
+      .Private("oldTouchPositionConverted", &I::oldTouchPositionConverted)
+      .Private("newTouchPosition", &I::newTouchPosition)
+      .Private("newTouchPositionConverted", &I::newTouchPositionConverted)
+      .Private("nubiPosition", &I::nubiPosition)
+      .Private("nubiPosition2", &I::nubiPosition2)
+      .Private("gestureSensibilityH", &I::gestureSensibilityH)
+      .Private("gestureSensibilityV", &I::gestureSensibilityV)
+      .Field("movementSpeed", &I::movementSpeed)
+      .Private("rightLimit", &I::rightLimit)
+      .Private("leftLimit", &I::leftLimit)
+      .Field("currentGestureH", &I::currentGestureH)
+      .Field("currentGestureV", &I::currentGestureV)
+      .Field("gameManager", &I::gameManager)
+      .Private("drillActive", &I::drillActive)
+      .Private("canSwitchAnimation", &I::canSwitchAnimation)
+      .Field("playerAnimator", &I::playerAnimator)
+      .Field("danceMovesManager", &I::danceMovesManager)
+      .Field("spawner", &I::spawner)
+      .Private("startPos", &I::startPos)
+      .Private("direction", &I::direction)
+      .Private("gestureMade", &I::gestureMade)
+      .Field("danceModeGestureH", &I::danceModeGestureH)
+      .Field("danceModeGestureV", &I::danceModeGestureV)
+      .Private("currentZephPosition", &I::currentZephPosition)
+      .Private("consistentDrag", &I::consistentDrag);
+  s.Op("ChangeControlSettings", &I::ChangeControlSettings)
+      .Op("StoryRewardTapManagement", &I::StoryRewardTapManagement);
+}
+
+void InputManager::Validate() {
+  // A word set by the scene would act as a gesture before any finger moved.
+  const std::pair<const char*, const std::string*> words[] = {
+      {"currentGestureH", &currentGestureH},
+      {"currentGestureV", &currentGestureV},
+      {"danceModeGestureH", &danceModeGestureH},
+      {"danceModeGestureV", &danceModeGestureV}};
+  for (const auto& [name, word] : words)
+    if (IsGestureWord(*word))
+      throw LoadError(std::string(name) + ": starts as the gesture \"" + *word +
+                      "\"; use \"\" or \"none\"");
+}
+
+void InputManager::Awake() {
+  const Input& in = input();
+  if (!scene().mainCamera)
+    log().Write("InputManager on \"" + gameObject().name +
+                "\": the scene has no main camera; the heroine cannot move sideways");
+  const float x =
+      ScreenToWorld({static_cast<float>(in.screenWidth()), static_cast<float>(in.screenHeight())})
+          .x;
+  rightLimit = x - kEdgeMargin;
+  leftLimit = kEdgeMargin - x;
+  gestureSensibilityH = static_cast<float>(in.screenWidth() / kPixelsPerHStep * kHStep);
+  consistentDrag = true;
+  gestureSensibilityV = static_cast<float>(in.screenHeight() / kPixelsPerVStep * kVStep);
+}
+
+Vec3 InputManager::ScreenToWorld(Vec2 screen) const {
+  // Without a camera (reported at set-up) everything maps to the centre.
+  if (const Camera* cam = scene().mainCamera)
+    return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  return {0, 0, 0};
+}
+
+bool InputManager::DanceBattleStarted() const {
+  return danceMovesManager && danceMovesManager->danceBattleStarted;
+}
+
+void InputManager::Update() {
+  if (!DanceBattleStarted()) {
+    Gestures();
+    MoveNubi();
+  } else if (danceMovesManager->activateDanceMove) {
+    DanceModeGestures();
+  }
+}
+
+void InputManager::Gestures() {
+  if (input().touchCount() == 0) return;
+  static_cast<Touch&>(touch) = input().GetTouch(0);
+  const Vec2 p = touch.position;
+
+  if (touch.phase == TouchPhase::Began) {
+    newTouchPosition = p;
+    if (consistentDrag) {
+      if (nubi) nubiPosition = nubi->position().xy();
+      newTouchPositionConverted = ScreenToWorld(p).xy();
+    }
+  }
+
+  if (touch.phase == TouchPhase::Moved) {
+    oldTouchPosition = p;
+    const float dx = p.x - newTouchPosition.x;
+    if (std::fabs(dx) > gestureSensibilityH || consistentDrag) {
+      if (consistentDrag) {
+        const bool running = gameManager && gameManager->gameStarted;
+        // A heroine already past a limit is only clamped (MoveNubi), not dragged.
+        if (running && nubi && nubi->position().x >= leftLimit &&
+            nubi->position().x <= rightLimit) {
+          oldTouchPositionConverted = ScreenToWorld(p).xy();
+          const float newX =
+              nubiPosition.x +
+              (oldTouchPositionConverted.x - newTouchPositionConverted.x) * movementSpeed;
+          nubiPosition2 = {newX, nubiPosition.y};
+          nubi->SetPosition({newX, nubiPosition.y, 0});
+        }
+      } else if (dx > 0) {
+        currentGestureH = "right";
+      } else if (dx < 0) {
+        currentGestureH = "left";
+      }
+    }
+    const float dy = p.y - newTouchPosition.y;
+    if (std::fabs(dy) > gestureSensibilityV) currentGestureV = dy > 0 ? "up" : "down";
+  }
+
+  newTouchPosition = p;
+
+  if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Stationary) {
+    currentGestureH = "none";
+    currentGestureV = "none";
+  }
+}
+
+void InputManager::MoveNubi() {
+  if (!gameManager || !gameManager->gameStarted || !nubi) return;
+  GameObject& heroine = *nubi;
+
+  if (consistentDrag) {
+    Vec3 at = heroine.position();
+    if (at.x > rightLimit) heroine.SetPosition({rightLimit, at.y, 0});
+    at = heroine.position();
+    if (at.x < leftLimit) heroine.SetPosition({leftLimit, at.y, 0});
+  } else {
+    // A fixed step per frame: the swipe feels the same at any time scale.
+    Vec3 at = heroine.position();
+    if (currentGestureH == "right" && at.x < rightLimit)
+      heroine.SetPosition({at.x + movementSpeed, at.y, at.z});
+    at = heroine.position();
+    if (currentGestureH == "left" && at.x > leftLimit)
+      heroine.SetPosition({at.x - movementSpeed, at.y, at.z});
+  }
+
+  // The drill only makes sense while there is something to smash.
+  const bool clearScreen = !spawner || spawner->startBossBattlePossible;
+  if (currentGestureV == "down" && !DanceBattleStarted() && !clearScreen) {
+    drillActive = true;
+    const int move =
+        gameManager->danceMovesPanel ? gameManager->danceMovesPanel->danceMoveIDSlot1 : 0;
+    const char* state = move == 1   ? "Falling Fast Fox"
+                        : move == 2 ? "Falling Fast Break"
+                        : move == 3 ? "Falling Fast Secret"
+                                    : "Falling Fast";
+    if (playerAnimator) playerAnimator->Play(state);
+    time().timeScale = gameManager->defaultTimeScale + kDrillTimeScaleBoost;
+  }
+}
+
+void InputManager::DanceModeGestures() {
+  if (input().touchCount() == 0) return;
+  const Touch& t = input().GetTouch(0);
+  switch (t.phase) {
+    case TouchPhase::Ended:
+      gestureMade = true;
+      break;
+    case TouchPhase::Moved:
+      direction = t.position - startPos;
+      break;
+    case TouchPhase::Began:
+      gestureMade = false;
+      startPos = t.position;
+      direction = {0, 0};
+      break;
+    case TouchPhase::Stationary:
+    case TouchPhase::Canceled:
+      break;
+  }
+  if (!gestureMade) return;
+
+  gestureMade = false;
+  danceModeGestureH = "none";
+  danceModeGestureV = "none";
+
+  const char* h = direction.x > kDanceSwipePixels    ? "right"
+                  : direction.x < -kDanceSwipePixels ? "left"
+                                                     : "none";
+  danceModeGestureH = h;
+  log().Write(std::string(h) + " because the value was:" + NumberText(direction.x));
+
+  const char* v = direction.y < -kDanceSwipePixels  ? "down"
+                  : direction.y > kDanceSwipePixels ? "up"
+                                                    : "none";
+  danceModeGestureV = v;
+  log().Write(std::string(v) + " because the value was:" + NumberText(direction.y));
+}
+
+void InputManager::ChangeControlSettings() {
+  consistentDrag = !consistentDrag;
+}
+
+void InputManager::StoryRewardTapManagement() {
+  if (input().touchCount() == 0) return;
+  if (canSwitchAnimation && input().GetTouch(0).phase == TouchPhase::Began && gameManager) {
+    gameManager->nextStoryAnimation = true;
+    if (gameManager->storyHandIcon) gameManager->storyHandIcon->SetActive(false);
+  }
 }
 
 GROOVE_COMPONENT(InputManager)

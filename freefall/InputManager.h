@@ -1,20 +1,85 @@
-// Turns the first finger into the heroine's sideways movement and gesture
-// words. For now only what the run flow touches: the heroine it moves.
+// Turns the first finger on the screen into the heroine's sideways movement
+// and the drill dive during the fall, and into dance-mode gesture words while
+// a dance battle waits for a swipe.
 #pragma once
+
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Json.h"
+#include "engine/Math.h"
 
 namespace groove {
 
+class Animator;
+class DanceMovesManager;
+class MainSpawner;
 class MyGameManager;
 
 class InputManager : public Component {
  public:
+  // The first touch of a frame as the fall last saw it. Only the runner
+  // prints it; a scene has no business setting it.
+  struct TouchRecord : Touch {
+    static constexpr const char* kTypeName = "touch";
+    static constexpr bool kHasRefs = false;
+    static void ReadJson(const Json& j, TouchRecord& out, LoadContext& ctx);
+    Json ToJson() const;
+    void Remap(const CloneMap&) {}
+  };
+
+  // Dance-mode swipes count from this many screen pixels of travel, whatever
+  // the screen, so a battle feels the same on every phone.
+  static constexpr float kDanceSwipePixels = 150;
+
   static void Describe(Schema<InputManager>& s);
 
   Ref<GameObject> nubi;  // the heroine
+  TouchRecord touch;
+  Vec2 oldTouchPosition;
+  Vec2 oldTouchPositionConverted;
+  Vec2 newTouchPosition;
+  Vec2 newTouchPositionConverted;
+  Vec2 nubiPosition;
+  Vec2 nubiPosition2;
+  float gestureSensibilityH = 0;
+  float gestureSensibilityV = 0;
+  float movementSpeed = 1;
+  float rightLimit = 0;
+  float leftLimit = 0;
+  std::string currentGestureH;
+  std::string currentGestureV;
   Ref<MyGameManager> gameManager;
+  bool drillActive = false;
+  bool canSwitchAnimation = false;
+  Ref<Animator> playerAnimator;
+  Ref<DanceMovesManager> danceMovesManager;
+  Ref<MainSpawner> spawner;
+  Vec2 startPos;
+  Vec2 direction;
+  bool gestureMade = false;
+  std::string danceModeGestureH;
+  std::string danceModeGestureV;
+  Vec3 currentZephPosition;
+  bool consistentDrag = true;
+
+  void Awake() override;
+  void Update() override;
+  void Validate() override;
+
+  void ChangeControlSettings();
+  void StoryRewardTapManagement();
+
+  // Each frame's steps, public so the tutorial and tests can reason about them.
+  void Gestures();
+  void MoveNubi();
+  void DanceModeGestures();
+
+ private:
+  Vec3 ScreenToWorld(Vec2 screen) const;
+  bool DanceBattleStarted() const;
 };
 
 }  // namespace groove

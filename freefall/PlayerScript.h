@@ -1,12 +1,20 @@
-// The heroine's contacts and the operations her animations call. For now the
-// getting-ready event that starts a run and the shield flag a death clears.
+// The heroine's trigger contacts (battles, deaths, the drill's smash, coins)
+// and the operations her animations call at fixed moments of their clips.
 #pragma once
 
+#include <vector>
+
+#include "engine/Assets.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
 namespace groove {
 
+class Animator;
+class BossBrain;
+class Collider2D;
+class DanceMovesManager;
+class InputManager;
 class MyGameManager;
 class Text;
 
@@ -15,12 +23,32 @@ class PlayerScript : public Component {
   static void Describe(Schema<PlayerScript>& s);
 
   Ref<MyGameManager> gameManager;
+  Ref<InputManager> inputManager;
+  Ref<DanceMovesManager> danceMovesManager;
+  Ref<BossBrain> bossBrain;
+  bool fastAnimation = false;
+  Ref<Animator> playerAnimator;
   bool protectedByBreakDanceShield = false;
+  std::vector<AudioClip> coinSFX;
   int fights = 0;
   Ref<Text> fightsCounter;
 
-  // Raised by the getting-ready animations when the heroine has jumped.
-  void StartGame();
+  void OnTriggerEnter2D(Collider2D& other) override;
+
+  // Animation events.
+  void StartGame();  // the heroine has jumped: the run begins
+  void ImSlowAnimation();
+  void ImfastAnimation();
+  void ReturnToFallingPosition();
+  void EnableYouWinPanel();
+  void FinalPoseTrigger();
+
+ private:
+  void StartDanceBattle(GameObject& zone);
+  void SmashOrDie(GameObject& obstacle);
+  void CollectFallCoin(GameObject& coin);
+  void HitByBoss();
+  void ShowFights();
 };
 
 }  // namespace groove

@@ -1,0 +1,30 @@
+// A shot aimed at the heroine: it faces where she was when it first became
+// active and flies that way.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace groove {
+
+class Rigidbody2D;
+
+class Bullet : public Component {
+ public:
+  static void Describe(Schema<Bullet>& s);
+
+  Ref<GameObject> player;
+  Vec3 targetPosition;
+  Vec3 bulletPosition;
+  float speed = 0;
+  float angle = 0;
+  Ref<Rigidbody2D> rb;
+
+  void Start() override;
+  void OnBecameInvisible() override;
+
+  void LookAt2D();
+};
+
+}  // namespace groove
