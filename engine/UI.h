@@ -4,7 +4,7 @@
 // over the world in their sortingOrder. The topmost element that takes
 // presses gets the finger; a button clicks on release over itself; a panel
 // (an Image with raycastTarget) blocks what lies under it. The game still
-// sees every touch through Input.
+// sees every touch through Input. The rules are written up in docs/ui.md.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@
 namespace groove {
 
 class Camera;
+struct DrawList;
 
 class Canvas : public Component {
  public:
@@ -24,9 +25,29 @@ class Canvas : public Component {
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;  // 0 scales with the width, 1 with the height
   int sortingOrder = 0;
-  float scaleFactor() const;  // screen pixels per reference pixel
+  float scaleFactor() const;  // screen pixels per reference pixel, for the current screen
+  // Blends the width and height ratios in log space, so that halving one
+  // side and doubling the other cancels out at a match of 0.5.
+  float ScaleFor(int screenWidth, int screenHeight) const;
+  void Validate() override;
   void Attach() override;
   void Detach() override;
+};
+
+// Where a UI object ended up on the screen: the rectangle before rotation,
+// the point it rotates about (a fraction of the size from the bottom-left)
+// and the rotation, all in screen pixels, origin bottom-left.
+struct UIBox {
+  Vec2 min, max;
+  Vec2 pivot{0.5f, 0.5f};
+  float rotation = 0;  // degrees, counter-clockwise
+  bool flipX = false, flipY = false;
+  float pixelScale = 1;  // screen pixels per reference pixel here (canvas and parent scales)
+  Vec2 Size() const { return max - min; }
+  Vec2 PivotPoint() const {
+    return min + Vec2{(max.x - min.x) * pivot.x, (max.y - min.y) * pivot.y};
+  }
+  bool Contains(Vec2 screenPoint) const;  // rotation taken into account
 };
 
 // Placement inside the parent's rectangle (or the canvas), in reference
@@ -47,7 +68,23 @@ class RectTransform : public Component {
   Vec2 screenMin, screenMax;
   Vec2 ScreenCentre() const { return (screenMin + screenMax) * 0.5f; }
   Vec2 Size() const { return screenMax - screenMin; }  // screen pixels
-  Vec3 WorldPosition() const;                           // of the pivot, through the main camera
+  // Of the pivot, through the main camera. Lays out the chain up to the
+  // canvas first, so it is right even before the first frame's layout.
+  Vec3 WorldPosition() const;
+  UIBox Box() const;  // as of the last layout
+
+ private:
+  friend class UILayout;
+  // The frame this rect's children are laid out in: layout coordinates
+  // (pre-transform screen pixels) to screen pixels, as x axis, y axis, origin.
+  Vec2 layoutMin_, layoutMax_;  // own rect in the parent's layout coordinates
+  Vec2 frameX_{1, 0}, frameY_{0, 1}, frameOrigin_;
+  Vec2 screenScale_{1, 1};  // accumulated scale of this rect and its UI parents
+  float screenRotation_ = 0;
+  Vec2 screenPivot_;  // the pivot on the screen
+  Vec2 screenPivotFraction_{0.5f, 0.5f};
+  float canvasScale_ = 1;
+  bool laidOut_ = false;  // under a canvas at the last layout
 };
 
 // Anything drawn or hit-tested on a canvas.
@@ -58,7 +95,9 @@ class UIElement : public Component {
   RectTransform* rect() const;
   void Attach() override;
   void Detach() override;
-  virtual void AppendDraw(struct DrawList& list) const = 0;
+  // Appends what this element shows inside box (its object's place on the screen).
+  virtual void AppendDraw(DrawList& list, const UIBox& box) const = 0;
+  void AppendDraw(DrawList& list) const;  // lays out the chain and uses the object's own box
 };
 
 class Image : public UIElement {
@@ -67,11 +106,15 @@ class Image : public UIElement {
   Sprite sprite;  // none: a plain coloured rectangle
   bool preserveAspect = false;
   float fillAmount = 1;  // horizontal fill from the left, 0..1
-  void AppendDraw(DrawList& list) const override;
+  using UIElement::AppendDraw;
+  void AppendDraw(DrawList& list, const UIBox& box) const override;
+  void Validate() override;
 };
 
-// A text label. Rich text: <b>..</b>, <color=#rrggbb[aa]>..</color>,
-// <size=N>..</size> are understood and stripped from what is drawn.
+// A text label. Rich text: <b>..</b>, <i>..</i>, <color=#rrggbb[aa]>..</color>,
+// <size=N>..</size> are understood and stripped from what is drawn; a label
+// has one style, so the first colour and size tag and any bold tag apply to
+// all of it. Anything else that looks like a tag is shown as written.
 class Text : public UIElement {
  public:
   static void Describe(Schema<Text>& s);
@@ -81,38 +124,48 @@ class Text : public UIElement {
   int alignV = 0;       // -1 bottom, 0 middle, 1 top
   bool bold = false;
   bool richText = true;
-  void AppendDraw(DrawList& list) const override;
+  using UIElement::AppendDraw;
+  void AppendDraw(DrawList& list, const UIBox& box) const override;
+  void Validate() override;
+  // The string drawn (tags applied), rebuilt only when text changes.
+  const std::string& Shown() const;
 
  private:
-  mutable std::string shown_;  // text with tags applied, for the draw list
+  void Rebuild() const;
+  mutable std::string shown_;   // text with tags applied, for the draw list
+  mutable std::string source_;  // the text shown_ was built from
+  mutable bool built_ = false;
+  mutable bool builtRich_ = false;
+  mutable bool richBold_ = false;
+  mutable bool hasRichColor_ = false;
+  mutable Color richColor_;
+  mutable float richSize_ = 0;  // 0: fontSize
 };
 
 class RawImage : public UIElement {
  public:
   static void Describe(Schema<RawImage>& s);
-  class CameraTexture* texture = nullptr;  // a live camera picture, when set
-  void AppendDraw(DrawList& list) const override;
+  // A live camera picture, when set (owned by the game's camera code; not a
+  // scene field: it only exists once a camera is opened).
+  class CameraTexture* texture = nullptr;
+  using UIElement::AppendDraw;
+  void AppendDraw(DrawList& list, const UIBox& box) const override;
 };
 
 // Sizes its object's rect to an aspect ratio (width / height).
 class AspectRatioFitter : public Component {
  public:
-  enum class Mode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+  enum class Mode {
+    None = 0,
+    WidthControlsHeight = 1,
+    HeightControlsWidth = 2,
+    FitInParent = 3,
+    EnvelopeParent = 4
+  };
   static void Describe(Schema<AspectRatioFitter>& s);
   Mode aspectMode = Mode::EnvelopeParent;
   float aspectRatio = 1;
-};
-
-class Slider : public UIElement {
- public:
-  static void Describe(Schema<Slider>& s);
-  float minValue = 0, maxValue = 1, value = 0;
-  bool interactable = true;
-  Ref<GameObject> fillRect;    // its RectTransform's anchorMax.x follows the value
-  Ref<GameObject> handleRect;  // its anchors follow the value
-  float normalizedValue() const;
-  void SetValue(float v);
-  void AppendDraw(DrawList&) const override {}
+  void Validate() override;
 };
 
 // One entry of a button's click list: an operation called by name on a
@@ -128,6 +181,32 @@ struct PersistentCall {
   Json ToJson() const;
   void Remap(const CloneMap& m);
   void Invoke() const;
+  // For value lists: a call without its own argument to an operation that
+  // takes a float gets the new value.
+  void InvokeWith(float value) const;
+  // Throws LoadError unless the target, the component type and the operation
+  // exist and the argument fits. allowValue: a missing float argument is fine.
+  void Check(bool allowValue) const;
+
+ private:
+  void Call(const Json& argument) const;
+};
+
+class Slider : public UIElement {
+ public:
+  static void Describe(Schema<Slider>& s);
+  float minValue = 0, maxValue = 1, value = 0;
+  bool interactable = true;
+  Ref<GameObject> fillRect;                    // its RectTransform's anchorMax.x follows the value
+  Ref<GameObject> handleRect;                  // its anchors follow the value
+  std::vector<PersistentCall> onValueChanged;  // called by SetValue when the value changes
+  float normalizedValue() const;
+  void SetValue(float v);  // clamped; moves the fill and handle; calls onValueChanged
+  void SetValueFromScreen(Vec2 screenPoint);  // what a drag does
+  void ApplyToRects() const;                  // fill and handle anchors from the value
+  void Validate() override;
+  using UIElement::AppendDraw;
+  void AppendDraw(DrawList&, const UIBox&) const override {}  // drawn by its child images
 };
 
 class Button : public UIElement {
@@ -139,7 +218,27 @@ class Button : public UIElement {
   bool pressed = false;  // a finger went down on it and is still down
   void Click();          // what a release over the button does
   void Validate() override;
-  void AppendDraw(DrawList&) const override {}
+  using UIElement::AppendDraw;
+  void AppendDraw(DrawList&, const UIBox&) const override {}  // its Image draws it
+  // The tint its object's Image gets: greyed while not interactable, darker while pressed.
+  static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.f};
+};
+
+// Lists of click calls carry references; instantiating a template must
+// point them into the copy, which the generic list codec only does for
+// lists of plain references.
+template <>
+struct ValueCodec<std::vector<PersistentCall>> {
+  using T = std::vector<PersistentCall>;
+  static std::string TypeName() { return std::string("list of ") + PersistentCall::kTypeName; }
+  static void Read(const Json& j, T& out, LoadContext& ctx);
+  static Json Write(const T& v);
+  static constexpr bool kHasRefs = true;
+  static void Remap(T& v, const CloneMap& m) {
+    for (auto& c : v) c.Remap(m);
+  }
+  static Object* Follow(const T&, int) { return nullptr; }
 };
 
 }  // namespace groove
