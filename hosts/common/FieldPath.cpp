@@ -431,14 +431,15 @@ void FieldPath::Write(Runtime& rt, const Json& value) const {
     }
     case Target::Kind::Object: {
       GameObject& go = *at.object;
-      auto vec3 = [&] {
-        Vec3 p = go.localPosition;
+      auto vec3 = [&](Vec3 current) {  // [x, y] keeps the current z
+        Vec3 p;
         ScriptContext ctx(rt);
         try {
           ValueCodec<Vec3>::Read(value, p, ctx);
         } catch (const LoadError& e) {
           throw FieldPathError(where + ": " + e.what());
         }
+        if (value.size() == 2) p.z = current.z;
         return p;
       };
       if (s.name == "active" || s.name == "activeSelf") {
@@ -451,9 +452,9 @@ void FieldPath::Write(Runtime& rt, const Json& value) const {
         need(value.is_string(), "a string");
         go.tag = value.get<std::string>();
       } else if (s.name == "position") {
-        go.SetPosition(vec3());
+        go.SetPosition(vec3(go.position()));
       } else if (s.name == "localPosition") {
-        go.localPosition = vec3();
+        go.localPosition = vec3(go.localPosition);
       } else if (s.name == "rotation") {
         need(value.is_number(), "a number of degrees");
         go.SetRotation(value.get<float>());

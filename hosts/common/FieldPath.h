@@ -4,8 +4,8 @@
 // "Time" (the time service) or "Scene" (the current scene). Each further
 // segment is a field of the component reached so far; a reference field
 // leads on to the object or component it holds, and at an object a segment
-// is an object field (active, activeSelf, name, tag, position, ...) or the
-// type name of one of its components. Names with spaces or dots are written
+// is an object field (active, activeSelf, name, tag, position, ...), the
+// type name of one of its components or the name of a child. Names with spaces or dots are written
 // in double quotes: "Main Camera".position.
 #pragma once
 
