@@ -98,6 +98,7 @@ TEST_F(MyGameManagerTest, GettingReadyAndStartingARun) {
   rig.player->StartGame();  // the getting-ready clip's event
   EXPECT_TRUE(rig.gm->gameStarted);
   EXPECT_EQ(rig.heroineAnimator->CurrentStateName(), "Falling Normal");
+  EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 1) << "the plane flies off";
   EXPECT_EQ(rig.player->fights, 0);
 }
 
@@ -282,7 +283,8 @@ TEST_F(MyGameManagerTest, AHiddenIconPlaysNothingButTheRecordStillCounts) {
   rig.StartRun();
   rig.gm->gameTime = 3.25f;
   rig.Die();
-  EXPECT_EQ(rig.iconAnimator->CurrentStateName(), "");
+  EXPECT_NE(rig.iconAnimator->CurrentStateName(), "New Record");
+  EXPECT_NE(rig.iconAnimator->CurrentStateName(), "Lose");
   EXPECT_EQ(rig.gm->bestScore, 3.25f);
   EXPECT_EQ(rig.ReadSave().bestScore, 3.25f);
 }
@@ -317,6 +319,7 @@ TEST_F(MyGameManagerTest, ADeathStepsTheTutorialBack) {
     EXPECT_EQ(gm.tutorialFirstObstacleSpawned, r.obstacleFlagsAfter);
     EXPECT_EQ(gm.tutorialFirstDanceMovePerformed, r.danceFlagAfter);
     EXPECT_EQ(gm.tutotialTimer, r.completed ? 4 : 0);
+    EXPECT_EQ(local.handAnimator->GetInteger("State"), r.completed ? 0 : 2) << "the hand hides";
   }
 }
 
@@ -410,7 +413,9 @@ TEST_F(MyGameManagerTest, OnlyTheClosedEventBringsTheMenuBack) {
   rig.ads->OnInterstitialEvent(AdEventKind::Opened, AdError{});
   EXPECT_TRUE(rig.breakTime->activeSelf());
   EXPECT_EQ(rig.LogCount("[LocalAds] Interstital ad error, code 3: no fill"), 1);
+  EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 1);
   rig.ads->OnInterstitialEvent(AdEventKind::Closed, AdError{});
+  EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 0);
   EXPECT_FALSE(rig.breakTime->activeSelf());
   EXPECT_TRUE(rig.menu->activeSelf());
 }
@@ -419,7 +424,9 @@ TEST_F(MyGameManagerTest, RetryAndReturnToTheMenuFromGameOver) {
   rig.Wake();
   rig.StartRun();
   rig.Die();
+  EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 1);
   rig.gm->RetryButton();
+  EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 0) << "the plane comes back";
   EXPECT_FALSE(rig.gameOver->activeSelf());
   EXPECT_FALSE(rig.gm->dead);
   EXPECT_FALSE(rig.gm->deadCodeOnce);
@@ -430,6 +437,7 @@ TEST_F(MyGameManagerTest, RetryAndReturnToTheMenuFromGameOver) {
   rig.Die();
   EXPECT_EQ(rig.gm->deathsCounter, 2);
   rig.gm->ReturnToMainMenu();
+  EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 0);
   EXPECT_FALSE(rig.gameOver->activeSelf());
   EXPECT_TRUE(rig.menu->activeSelf());
   EXPECT_FALSE(rig.hud->activeSelf());

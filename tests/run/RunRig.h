@@ -28,6 +28,11 @@ namespace groove::test {
 
 class RunRig {
  public:
+  // Controllers with the state names the run flow plays.
+  static std::string Fixture(const std::string& name) {
+    return std::string(GROOVE_TEST_DIR) + "/fixtures/run/" + name;
+  }
+
   RunRig() {
     GameObject* ui = world.Create("UI");
     menu = world.Create("Menu", ui);
@@ -40,6 +45,7 @@ class RunRig {
     newLesson = Panel("NewLesson", ui);
     GameObject* icon = world.Create("GameOverIcon", gameOver);
     iconAnimator = icon->AddComponent<Animator>();
+    iconAnimator->controller = Fixture("icon.controller.json");
     timeInfo = world.Create("TimeInfo", hud)->AddComponent<Text>();
     iterationScore = world.Create("IterationScore", gameOver)->AddComponent<Text>();
     GameObject* coinIcon = world.Create("CoinIcon", hud);
@@ -73,9 +79,12 @@ class RunRig {
     heroine = world.Create("Heroine");
     heroine->tag = "Player";
     heroineAnimator = heroine->AddComponent<Animator>();
+    heroineAnimator->controller = Fixture("heroine.controller.json");
     player = heroine->AddComponent<PlayerScript>();
     planeAnimator = world.Create("Plane")->AddComponent<Animator>();
+    planeAnimator->controller = Fixture("state.controller.json");
     handAnimator = world.Create("TutorialHand")->AddComponent<Animator>();
+    handAnimator->controller = Fixture("state.controller.json");
     GameObject* inputObj = world.Create("Input");
     input = inputObj->AddComponent<InputManager>();
     input->nubi = heroine;
