@@ -122,8 +122,8 @@ void Animator::CheckAgainstObject() const {
       bool isSprite = false;
       if ((IsColour(curve.property) || curve.property == Property::Sprite) &&
           !CurveComponent(*target, curve, isSprite)) {
-        std::string wanted = curve.property == Property::Sprite ? "a SpriteRenderer or Image"
-                                                                : "a SpriteRenderer, Image or Text";
+        std::string wanted = curve.property == Property::Sprite ? "SpriteRenderer or Image"
+                                                                : "SpriteRenderer, Image or Text";
         if (!curve.component.empty()) wanted += " of type " + curve.component;
         throw LoadError(where + "\"" + target->name + "\" has no " + wanted);
       }

@@ -26,7 +26,8 @@ void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const s
 std::string ClipPath(const std::string& controllerPath, const std::string& clip) {
   if (clip.rfind("./", 0) != 0 && clip.rfind("../", 0) != 0) return clip;
   size_t slash = controllerPath.rfind('/');
-  return slash == std::string::npos ? clip : controllerPath.substr(0, slash + 1) + clip;
+  std::string rest = clip.rfind("./", 0) == 0 ? clip.substr(2) : clip;
+  return slash == std::string::npos ? rest : controllerPath.substr(0, slash + 1) + rest;
 }
 
 }  // namespace
