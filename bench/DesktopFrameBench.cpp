@@ -60,7 +60,10 @@ BENCHMARK(BM_DesktopFrame)
 
 void BM_DesktopPaintOnly(benchmark::State& state) {
   DesktopHost* h = Host();
-  for (auto _ : state) h->painter().Paint(h->runtime().drawList(), h->box());
+  for (auto _ : state) {
+    h->painter().Paint(h->runtime().drawList(), h->box());
+    SDL_RenderFlush(h->renderer());  // SDL batches: make it rasterize now, as a present would
+  }
 }
 BENCHMARK(BM_DesktopPaintOnly)
     ->Unit(benchmark::kMillisecond)
@@ -91,7 +94,10 @@ void BM_DesktopPaintBusyList(benchmark::State& state) {
     t.color = {1, 0.9f, 0.2f, 1};
     list.items.push_back(t);
   }
-  for (auto _ : state) h->painter().Paint(list, h->box());
+  for (auto _ : state) {
+    h->painter().Paint(list, h->box());
+    SDL_RenderFlush(h->renderer());
+  }
 }
 BENCHMARK(BM_DesktopPaintBusyList)
     ->Unit(benchmark::kMillisecond)

@@ -21,6 +21,8 @@ int MixVolume(float v) {
 }  // namespace
 
 AudioMixer::~AudioMixer() {
+  stopWorker_ = true;
+  if (worker_.joinable()) worker_.join();
   if (!open_) return;
   StopAll();
   for (auto& [name, clip] : clips_)
@@ -49,14 +51,43 @@ bool AudioMixer::Open() {
   Mix_AllocateChannels(kChannels);
   owner_.assign(kChannels, 0);
   open_ = true;
+  worker_ = std::thread([this] { RenderAhead(); });
   return true;
+}
+
+void AudioMixer::RenderAhead() {
+  std::vector<std::string> names = audio::Synth::ClipNames();
+  std::stable_partition(names.begin(), names.end(),
+                        [](const std::string& n) { return !audio::Synth::IsLoop(n); });
+  for (const std::string& name : names) {
+    if (stopWorker_) break;
+    std::vector<int16_t> samples;
+    if (!audio::Synth::Render(name, rate_, samples)) continue;
+    std::lock_guard<std::mutex> lock(renderedMutex_);
+    rendered_.emplace(name, std::move(samples));
+  }
+  workerDone_ = true;
 }
 
 const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second.whole ? &it->second : nullptr;
+  std::vector<int16_t> samples;
+  bool done = workerDone_;  // read before the look, so a clip finished meanwhile is not missed
+  bool found = false;
+  {
+    std::lock_guard<std::mutex> lock(renderedMutex_);
+    auto r = rendered_.find(name);
+    if (r != rendered_.end()) {
+      samples = std::move(r->second);
+      rendered_.erase(r);
+      found = true;
+    }
+  }
+  if (!found && !done) return nullptr;  // still rendering: ask again next frame
   Clip& c = clips_[name];
-  if (!audio::Synth::Render(name, rate_, c.samples) || c.samples.empty()) {
+  c.samples = std::move(samples);
+  if ((!found && !audio::Synth::Render(name, rate_, c.samples)) || c.samples.empty()) {
     std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
     return nullptr;
   }

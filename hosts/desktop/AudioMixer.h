@@ -7,9 +7,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/AudioSource.h"
@@ -55,7 +58,10 @@ class AudioMixer {
     bool loopAfterTail = false;
     bool seen = false;
   };
+  // The clip ready to play; null while it is still being rendered (asked
+  // again next frame) or when it cannot be made (reported once).
   const Clip* ClipFor(const std::string& name);
+  void RenderAhead();  // the worker: every clip, effects first
   void Start(Voice& v, AudioSource& s);
   void Release(uint64_t id, Voice& v);
   bool Owns(uint64_t id, const Voice& v) const;
@@ -64,6 +70,13 @@ class AudioMixer {
   bool tried_ = false;
   int rate_ = kRate;
   std::map<std::string, Clip> clips_;
+  // Rendering every clip takes a while (the music most), so a worker does it
+  // at start-up instead of the first Play stalling the frame.
+  std::thread worker_;
+  std::mutex renderedMutex_;
+  std::map<std::string, std::vector<int16_t>> rendered_;  // done by the worker, not yet taken
+  std::atomic<bool> workerDone_{false};
+  std::atomic<bool> stopWorker_{false};
   std::map<uint64_t, Voice> voices_;  // by the source's slot and generation
   std::vector<uint64_t> owner_;       // which voice each channel was last given to
 };

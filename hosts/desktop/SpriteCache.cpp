@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/Assets.h"
 
@@ -108,12 +109,16 @@ void SpriteCache::EndFrame() {
     if (frame_ - it->second.lastUsed > kIdleFrames) Evict(it);
     it = next;
   }
-  while (bytes_ > kBudgetBytes && !textures_.empty()) {
-    auto oldest = textures_.begin();
-    for (auto it = textures_.begin(); it != textures_.end(); ++it)
-      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-    if (oldest->second.lastUsed == frame_ - 1) break;  // all drawn last frame: keep them
-    Evict(oldest);
+  if (bytes_ <= kBudgetBytes) return;
+  // Over budget: the least recently drawn go first, but never what the
+  // frame just drawn showed.
+  std::vector<std::pair<uint64_t, std::string>> byAge;
+  byAge.reserve(textures_.size());
+  for (const auto& [key, e] : textures_) byAge.emplace_back(e.lastUsed, key);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto& [lastUsed, key] : byAge) {
+    if (bytes_ <= kBudgetBytes || lastUsed + 1 >= frame_) break;
+    Evict(textures_.find(key));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 namespace groove {
 
@@ -85,12 +86,16 @@ void TextCache::EndFrame() {
     if (frame_ - it->second.lastUsed > kIdleFrames) Evict(it);
     it = next;
   }
-  while (bytes_ > kBudgetBytes && !labels_.empty()) {
-    auto oldest = labels_.begin();
-    for (auto it = labels_.begin(); it != labels_.end(); ++it)
-      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
-    if (oldest->second.lastUsed + 1 >= frame_) break;  // everything is on screen
-    Evict(oldest);
+  if (bytes_ <= kBudgetBytes) return;
+  // Over budget: the least recently drawn go first, but never what the
+  // frame just drawn showed.
+  std::vector<std::pair<uint64_t, std::string>> byAge;
+  byAge.reserve(labels_.size());
+  for (const auto& [key, e] : labels_) byAge.emplace_back(e.lastUsed, key);
+  std::sort(byAge.begin(), byAge.end());
+  for (const auto& [lastUsed, key] : byAge) {
+    if (bytes_ <= kBudgetBytes || lastUsed + 1 >= frame_) break;
+    Evict(labels_.find(key));
   }
 }
 
