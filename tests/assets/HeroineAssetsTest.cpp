@@ -2,6 +2,7 @@
 // loader and carry every state and event the game relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,9 +25,10 @@ class TinyScene {
  public:
   explicit TinyScene(const std::vector<std::string>& prefabs) {
     static int counter = 0;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("heroine-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".json"))
-                .string();
+    path_ =
+        (std::filesystem::temp_directory_path() / ("heroine-assets-" + std::to_string(::getpid()) +
+                                                   "-" + std::to_string(++counter) + ".json"))
+            .string();
     std::ofstream out(path_);
     out << R"({"name": "tiny", "objects": [)";
     for (size_t i = 0; i < prefabs.size(); ++i)
@@ -40,11 +42,41 @@ class TinyScene {
   std::string path_;
 };
 
+// Counts the heroine's battle and run events beside her PlayerScript.
+class HeroineEventProbe : public Component {
+ public:
+  static void Describe(Schema<HeroineEventProbe>& s) {
+    s.Op("StartGame", &HeroineEventProbe::StartGame)
+        .Op("FinalPoseTrigger", &HeroineEventProbe::FinalPoseTrigger)
+        .Op("EnableYouWinPanel", &HeroineEventProbe::EnableYouWinPanel)
+        .Op("ImSlowAnimation", &HeroineEventProbe::ImSlowAnimation)
+        .Op("ImfastAnimation", &HeroineEventProbe::ImfastAnimation);
+  }
+  int startGame = 0, finalPose = 0, youWin = 0, slow = 0, fast = 0;
+  void StartGame() { ++startGame; }
+  void FinalPoseTrigger() { ++finalPose; }
+  void EnableYouWinPanel() { ++youWin; }
+  void ImSlowAnimation() { ++slow; }
+  void ImfastAnimation() { ++fast; }
+};
+GROOVE_COMPONENT(HeroineEventProbe)
+
 class HeroineAssetsTest : public ::testing::Test {
  protected:
   TinyScene file{{"prefabs/heroine.json", "prefabs/plane.json"}};
   test::TestWorld world{file.path()};
   GameObject* heroine() { return world.scene().FindWithTag("Player"); }
+  Animator& animator() { return *heroine()->GetComponent<Animator>(); }
+  HeroineEventProbe& probe() {
+    if (!probe_) probe_ = heroine()->AddComponent<HeroineEventProbe>();
+    return *probe_;
+  }
+  float Rotation(const char* path) { return heroine()->FindChild(path)->localEulerAngles.z; }
+  // Seconds of 1/60 s frames.
+  void Seconds(double s) { world.Frames(static_cast<int>(s * 60 + 0.5)); }
+
+ private:
+  HeroineEventProbe* probe_ = nullptr;
 };
 
 TEST_F(HeroineAssetsTest, HeroineIsTheTaggedPlayerWithBodyAndScript) {
@@ -107,6 +139,218 @@ TEST_F(HeroineAssetsTest, EveryRigPartIsARendererInItsParentWithTheRigDrawOrder)
   // The shoulder sits where the rig puts it in the torso's frame.
   EXPECT_NEAR(h->FindChild("Body/torso/arm_upper_r")->localPosition.x, 0.15, 1e-4);
   EXPECT_NEAR(h->FindChild("Body/torso/arm_upper_r")->localPosition.y, 0.38, 1e-4);
+}
+
+TEST_F(HeroineAssetsTest, EveryStateTheGamePlaysIsInTheController) {
+  const char* states[] = {"Idle",
+                          "Idle Fox",
+                          "Getting Ready",
+                          "Getting Ready Fox",
+                          "Getting Ready Break Sky",
+                          "Getting Ready Secret Dance",
+                          "Falling Normal",
+                          "Falling Normal Fox",
+                          "Falling Normal Break",
+                          "Falling Normal Secret",
+                          "Falling Fast",
+                          "Falling Fast Fox",
+                          "Falling Fast Break",
+                          "Falling Fast Secret",
+                          "New Record",
+                          "Lose",
+                          "The Spin Pose 1",
+                          "The Spin Pose 2",
+                          "The Spin Pose 3 Final",
+                          "Fox Pose 1",
+                          "Fox Pose 2",
+                          "Fox Pose 3",
+                          "Break Dance Pose 1",
+                          "Break Dance Pose 2",
+                          "Break Dance Pose 3",
+                          "Break Dance Pose 4",
+                          "Break Dance Pose Final",
+                          "Secret Dance Pose 1",
+                          "Secret Dance Pose 2",
+                          "Secret Dance Pose 3",
+                          "Secret Dance Pose 4",
+                          "Secret Dance Pose Final",
+                          "FadeOut",
+                          "FadeIn"};
+  world.Frame();
+  EXPECT_EQ(animator().CurrentStateName(), "Idle");
+  for (const char* s : states) EXPECT_TRUE(animator().HasState(s)) << s;
+}
+
+TEST_F(HeroineAssetsTest, GettingReadyStartsTheRunOnceWhenSheHasJumped) {
+  const char* variants[] = {"Getting Ready", "Getting Ready Fox", "Getting Ready Break Sky",
+                            "Getting Ready Secret Dance"};
+  auto* script = heroine()->GetComponent<PlayerScript>();
+  for (const char* state : variants) {
+    SCOPED_TRACE(state);
+    probe().startGame = 0;
+    script->fights = 7;
+    animator().Play("Idle");
+    world.Frame();
+    animator().Play(state);
+    Seconds(0.9);
+    EXPECT_EQ(probe().startGame, 0);
+    Seconds(0.2);
+    EXPECT_EQ(probe().startGame, 1);
+    EXPECT_EQ(script->fights, 0);  // PlayerScript.StartGame ran too
+    Seconds(1.0);
+    EXPECT_EQ(probe().startGame, 1);  // the clip holds; no second start
+    // She ends in the falling look, so the fall that follows does not jump.
+    EXPECT_NEAR(Rotation("Body/torso/arm_upper_l"), -105, 0.01);
+  }
+}
+
+TEST_F(HeroineAssetsTest, FallingClipsTellTheScriptWhichFallIsOn) {
+  auto* script = heroine()->GetComponent<PlayerScript>();
+  HeroineEventProbe& events = probe();
+  animator().Play("Falling Fast Break");
+  world.Frame();
+  EXPECT_TRUE(script->fastAnimation);
+  EXPECT_EQ(events.fast, 1);
+  animator().Play("Falling Normal Break");
+  world.Frame();
+  EXPECT_FALSE(script->fastAnimation);
+  EXPECT_EQ(events.slow, 1);
+  // The fall loops with a sway that stays near the falling pose.
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i < 150; ++i) {
+    world.Frame();
+    float a = Rotation("Body/torso/arm_upper_r");
+    lo = std::min(lo, a);
+    hi = std::max(hi, a);
+  }
+  EXPECT_EQ(animator().CurrentStateName(), "Falling Normal Break");
+  EXPECT_GT(hi - lo, 8);
+  EXPECT_LT(hi - lo, 20);
+  EXPECT_NEAR((hi + lo) / 2, 105, 2);
+}
+
+TEST_F(HeroineAssetsTest, PosesAreStruckOnRealTimeWhileTheWorldStandsStill) {
+  world.runtime().time.timeScale = 0;
+  animator().Play("The Spin Pose 1");
+  Seconds(0.5);
+  EXPECT_NEAR(Rotation("Body/torso/arm_upper_l"), -135, 0.01);
+  EXPECT_NEAR(Rotation("Body/torso"), -8, 0.01);
+}
+
+TEST_F(HeroineAssetsTest, AGesturePoseOnlyEndsTheBattleAfterTheLongestWaitForAGesture) {
+  const char* poses[] = {"The Spin Pose 2", "Fox Pose 1", "Break Dance Pose 4",
+                         "Secret Dance Pose 4"};
+  world.runtime().time.timeScale = 0;
+  for (const char* pose : poses) {
+    SCOPED_TRACE(pose);
+    animator().Play("Idle");
+    world.Frame();
+    probe().finalPose = 0;
+    animator().Play(pose);
+    // The next gesture may come up to 1.5 s after the last one, and the
+    // same pose played again within the clip continues it.
+    Seconds(0.6);
+    animator().Play(pose);
+    Seconds(1.5);
+    EXPECT_EQ(probe().finalPose, 0);
+    // Played again from its hold, the pose is struck afresh and the wait
+    // starts over.
+    EXPECT_EQ(animator().CurrentStateName(), std::string(pose) + " Hold");
+    animator().Play(pose);
+    Seconds(0.7 + 1.5);
+    EXPECT_EQ(probe().finalPose, 0);
+    // No further gesture: the sequence was complete, the final pose follows.
+    Seconds(0.5);
+    EXPECT_EQ(probe().finalPose, 1);
+  }
+}
+
+TEST_F(HeroineAssetsTest, FinalPosesSayFinalAtOnceAndOpenTheYouWonPanelWhenHeld) {
+  const char* finals[] = {"The Spin Pose 3 Final", "Fox Pose 3", "Break Dance Pose Final",
+                          "Secret Dance Pose Final"};
+  world.runtime().time.timeScale = 0;
+  for (const char* pose : finals) {
+    SCOPED_TRACE(pose);
+    animator().Play("Falling Normal");
+    world.Frame();
+    probe().finalPose = probe().youWin = 0;
+    animator().Play(pose);
+    world.Frame();
+    EXPECT_EQ(probe().finalPose, 1);
+    EXPECT_EQ(probe().youWin, 0);
+    // The battle plays the final pose again every step; it continues.
+    for (int i = 0; i < 70; ++i) {
+      animator().Play(pose);
+      world.Frame();
+    }
+    EXPECT_EQ(probe().finalPose, 1);
+    EXPECT_EQ(probe().youWin, 1);
+  }
+}
+
+TEST_F(HeroineAssetsTest, OutfitsFollowTheMoveAndTheGameOverLooksKeepThem) {
+  GameObject* h = heroine();
+  auto sprite = [&](const char* path) {
+    return h->FindChild(path)->GetComponent<SpriteRenderer>()->sprite.name;
+  };
+  auto on = [&](const char* path) { return h->FindChild(path)->activeSelf(); };
+  animator().Play("Falling Normal Fox");
+  world.Frame();
+  EXPECT_EQ(sprite("Body/torso/torso_outfit"), "outfit_fox_torso");
+  EXPECT_EQ(sprite("Body/torso/head/head_outfit"), "outfit_fox_ears");
+  EXPECT_TRUE(on("Body/torso/tail"));
+  EXPECT_EQ(sprite("Body/torso/tail"), "outfit_fox_tail");
+  EXPECT_FALSE(on("Body/torso/cape"));
+  animator().Play("New Record");
+  Seconds(0.5);
+  EXPECT_EQ(sprite("Body/torso/torso_outfit"), "outfit_fox_torso");
+  EXPECT_TRUE(on("Body/torso/tail"));
+  animator().Play("Secret Dance Pose 1");
+  world.Frame();
+  EXPECT_TRUE(on("Body/torso/cape"));
+  EXPECT_FALSE(on("Body/torso/tail"));
+  EXPECT_EQ(sprite("Body/torso/head/head_outfit"), "outfit_secret_visor");
+  animator().Play("Idle");
+  world.Frame();
+  EXPECT_EQ(sprite("Body/torso/head/head_outfit"), "heroine_goggles");
+  EXPECT_FALSE(on("Body/torso/cape"));
+}
+
+TEST_F(HeroineAssetsTest, TheBossGripDimsHerAndAnyLaterLookRestoresHer) {
+  auto alpha = [&] {
+    return heroine()->FindChild("Body/torso/head")->GetComponent<SpriteRenderer>()->color.a;
+  };
+  animator().Play("FadeOut");
+  Seconds(0.6);
+  EXPECT_LT(alpha(), 0.5f);
+  animator().Play("Falling Normal");  // a won boss battle goes straight back to the fall
+  world.Frame();
+  EXPECT_FLOAT_EQ(alpha(), 1.f);
+}
+
+TEST_F(HeroineAssetsTest, PlaneBobsWhenParkedAndFliesOffTheTopLeftOnState1) {
+  GameObject* plane = world.scene().Find("Plane");
+  ASSERT_NE(plane, nullptr);
+  auto* anim = plane->GetComponent<Animator>();
+  GameObject* picture = plane->FindChild("Sprite");
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i < 130; ++i) {
+    world.Frame();
+    lo = std::min(lo, picture->localPosition.y);
+    hi = std::max(hi, picture->localPosition.y);
+  }
+  EXPECT_EQ(anim->CurrentStateName(), "Parked");
+  EXPECT_GT(hi - lo, 0.1f);
+  EXPECT_LT(hi - lo, 0.3f);
+  anim->SetInteger("State", 1);
+  Seconds(2);
+  EXPECT_EQ(anim->CurrentStateName(), "Fly Away");
+  EXPECT_LT(picture->localPosition.x, -10);
+  EXPECT_GT(picture->localPosition.y, 8);
+  anim->SetInteger("State", 0);
+  Seconds(0.1);
+  EXPECT_EQ(anim->CurrentStateName(), "Parked");
+  EXPECT_NEAR(picture->localPosition.x, 0, 1e-4);
 }
 
 }  // namespace
