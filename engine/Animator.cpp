@@ -219,7 +219,8 @@ bool Animator::IsFinished() const {
 void Animator::CheckTransitions() {
   for (const auto& t : asset_->transitions) {
     if (t.from != AnimatorController::kAnyState && t.from != stateIndex_) continue;
-    if (parameters_[static_cast<size_t>(t.parameter)] != t.equals) continue;
+    if (t.parameter >= 0 && parameters_[static_cast<size_t>(t.parameter)] != t.equals) continue;
+    if (t.atEnd && !IsFinished() && laps_ == 0) continue;
     // Taken; into the state already playing it changes nothing.
     if (t.to != stateIndex_) EnterState(t.to);
     return;

@@ -109,7 +109,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Jso
     for (const Json& t : doc["transitions"]) {
       std::string where = "transition " + std::to_string(c->transitions.size()) + ": ";
       if (!t.is_object()) Fail(file, where + "expected an object");
-      OnlyKeys(t, {"from", "to", "parameter", "equals"}, file, where);
+      OnlyKeys(t, {"from", "to", "parameter", "equals", "atEnd"}, file, where);
       Transition tr;
       auto state = [&](const char* key) {
         if (!t.contains(key) || !t[key].is_string())
@@ -123,14 +123,23 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Jso
       };
       tr.from = state("from");
       tr.to = state("to");
-      if (!t.contains("parameter") || !t["parameter"].is_string())
-        Fail(file, where + "needs a \"parameter\" name");
-      std::string p = t["parameter"].get<std::string>();
-      tr.parameter = c->FindParameter(p);
-      if (tr.parameter < 0) Fail(file, where + "unknown parameter \"" + p + "\"");
-      if (!t.contains("equals") || !t["equals"].is_number_integer())
-        Fail(file, where + "needs an integer \"equals\"");
-      tr.equals = t["equals"].get<int>();
+      if (t.contains("atEnd")) {
+        if (!t["atEnd"].is_boolean()) Fail(file, where + "\"atEnd\" must be true or false");
+        tr.atEnd = t["atEnd"].get<bool>();
+      }
+      if (t.contains("parameter")) {
+        if (!t["parameter"].is_string()) Fail(file, where + "\"parameter\" must be a name");
+        std::string p = t["parameter"].get<std::string>();
+        tr.parameter = c->FindParameter(p);
+        if (tr.parameter < 0) Fail(file, where + "unknown parameter \"" + p + "\"");
+        if (!t.contains("equals") || !t["equals"].is_number_integer())
+          Fail(file, where + "needs an integer \"equals\"");
+        tr.equals = t["equals"].get<int>();
+      } else if (t.contains("equals")) {
+        Fail(file, where + "\"equals\" without a \"parameter\"");
+      } else if (!tr.atEnd) {
+        Fail(file, where + "needs a \"parameter\" and \"equals\", or \"atEnd\": true");
+      }
       c->transitions.push_back(tr);
     }
   }

@@ -32,8 +32,9 @@ class AnimatorController {
   struct Transition {
     int from = kAnyState;  // a state index, or kAnyState
     int to = 0;
-    int parameter = 0;
+    int parameter = -1;  // -1: no parameter condition
     int equals = 0;
+    bool atEnd = false;  // also needs the state's clip to have played to its end once
   };
 
   std::string file;

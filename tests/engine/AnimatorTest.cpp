@@ -269,6 +269,14 @@ TEST_F(AnimatorTest, TransitionsOnParametersAreCheckedEachFrame) {
   world.Frame(0.125);
   EXPECT_EQ(h.anim->CurrentStateName(), "Beat");
 
+  h.anim->SetInteger("State", 0);
+  h.anim->Play("Once Then Idle");  // a one-shot of the looping idle clip
+  world.Frames(4, 0.125);
+  EXPECT_EQ(h.anim->CurrentStateName(), "Once Then Idle");
+  EXPECT_TRUE(h.anim->IsFinished());
+  world.Frame(0.125);
+  EXPECT_EQ(h.anim->CurrentStateName(), "Idle") << "the frame after the clip's end";
+
   log().Clear();
   h.anim->SetInteger("Speed", 3);
   EXPECT_EQ(h.anim->GetInteger("Speed"), 0);
