@@ -478,3 +478,30 @@ TEST_F(AnimatorTest, AnAnimatorAddedInCodeLoadsOnFirstUseAndLogsAFailure) {
 
 }  // namespace
 }  // namespace groove
+
+namespace groove {
+namespace {
+
+// Object-independent checks on every shipped controller and its clips; the
+// checks against objects run when the scenes that use them load.
+TEST(AnimatorAssetsTest, EveryShippedControllerLoads) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(AssetLibrary::Root()) / "anim";
+  if (!fs::exists(root)) GTEST_SKIP() << "no assets/anim yet";
+  int controllers = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() < 16 || name.substr(name.size() - 16) != ".controller.json") continue;
+    std::string rel = fs::relative(entry.path(), AssetLibrary::Root()).generic_string();
+    ++controllers;
+    try {
+      AnimatorController::Load(rel);
+    } catch (const LoadError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  EXPECT_GT(controllers, 0);
+}
+
+}  // namespace
+}  // namespace groove
