@@ -7,6 +7,18 @@ Reads assets/art/heroine_rig.json and writes
   assets/anim/heroine/heroine.controller.json
   assets/prefabs/plane.json, assets/anim/plane/*
 
+What the heroine's states do (names from the rig's "states", plus the boss
+grip's FadeOut/FadeIn):
+  Idle*, Falling*, New Record, Lose   loops; falling raises ImSlowAnimation,
+                                      fast falling ImfastAnimation, each lap
+  Getting Ready*                      1 s crouch and leap, StartGame at its end
+  gesture poses ("... Pose 1" etc.)   0.12 s ease in, bounce, then the state
+                                      "<pose> Hold" (via the animator's Play),
+                                      whose lap end raises FinalPoseTrigger
+  final poses                         FinalPoseTrigger at once,
+                                      EnableYouWinPanel when held
+The animator runs on real time: poses are struck while time stands still.
+
 The output is a pure function of the rig: keys are sorted and numbers
 rounded, so running it twice gives the same bytes. Run from anywhere:
   python3 tools/art/make_heroine.py [--check]
