@@ -529,7 +529,9 @@ void ScriptRunner::Call(const Command& c) {
     throw Failure{kFailed, "call: " + c.name + " has no operation \"" + c.op + "\" (it has " +
                                (names.empty() ? std::string("none") : names) + ")"};
   }
-  for (auto [comp, op] : calls) {
+  for (const auto& entry : calls) {
+    Component* comp = entry.first;
+    const OpInfo* op = entry.second;
     Json arg;
     auto bad = [&](const char* kind) {
       throw Failure{kFailed, "call: " + comp->Type().name + "." + op->name + " takes " + kind +
