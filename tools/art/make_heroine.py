@@ -13,7 +13,7 @@ grip's FadeOut/FadeIn):
                                       fast falling ImfastAnimation, each lap
   Getting Ready*                      1 s crouch and leap, StartGame at its end
   gesture poses ("... Pose 1" etc.)   0.12 s ease in, bounce, then the state
-                                      "<pose> Hold" (via the animator's Play),
+                                      "<pose> Hold" (a transition at its end),
                                       whose lap end raises FinalPoseTrigger
   final poses                         FinalPoseTrigger at once,
                                       EnableYouWinPanel when held
@@ -385,15 +385,15 @@ def heroine_clips(rig):
             start = rig.look(POSE_FROM[state]) if state in POSE_FROM else fall
             strike(rig, clip, start, look)
             put_look(rig, clip, POSE_LENGTH, look)
-            clip.event(POSE_LENGTH, "Play", hold_name(state))
             hold = looping(rig, HOLD_LENGTH, look, IDLE_SWAY, 6)
             hold.event(HOLD_LENGTH, "FinalPoseTrigger")
             put_outfit(rig, hold, outfit)
             put_alpha(rig, hold, [(0, 1)])
-            clips[hold_name(state)] = hold
         put_outfit(rig, clip, outfit)
         put_alpha(rig, clip, [(0, 1)])
         clips[state] = clip
+        if kind == "pose":
+            clips[hold_name(state)] = hold
     # The boss's spark grips her (she dims) and lets go when she escapes.
     for state, alpha in (("FadeOut", [(0, 1), (0.4, 0.35)]), ("FadeIn", [(0, 0.35), (0.4, 1)])):
         clip = Clip(0.4)
@@ -480,7 +480,10 @@ def outputs(rig):
     clips = heroine_clips(rig)
     for name, clip in clips.items():
         files["anim/heroine/" + slug(name) + ".clip.json"] = clip.to_json()
-    files[HEROINE_CONTROLLER] = controller(clips, "Idle")
+    # A gesture pose hands over to its hold when it has played out.
+    holds = [{"atEnd": True, "from": name[: -len(" Hold")], "to": name}
+             for name in clips if name.endswith(" Hold")]
+    files[HEROINE_CONTROLLER] = controller(clips, "Idle", transitions=holds)
     planes = plane_clips()
     for name, clip in planes.items():
         files["anim/plane/" + slug(name) + ".clip.json"] = clip.to_json()
