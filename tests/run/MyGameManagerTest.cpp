@@ -277,6 +277,28 @@ TEST_F(MyGameManagerTest, ANewBestScoreIsStoredAndSavedATieIsNot) {
   EXPECT_EQ(rig.iterationScore->text, "Score: 12.3");
 }
 
+TEST_F(MyGameManagerTest, TheScoreShowsOneDecimalWithMidwayValuesRoundedUp) {
+  struct Row {
+    float time;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {0, "Score: 0.0"},       {0.25f, "Score: 0.3"},   {3.25f, "Score: 3.3"},
+      {9.75f, "Score: 9.8"},   {0.05f, "Score: 0.1"},   {12.34f, "Score: 12.3"},
+      {19.96f, "Score: 20.0"}, {99.95f, "Score: 99.9"}, {1234.5f, "Score: 1234.5"},
+  };
+  rig.Wake();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.time);
+    rig.StartRun();
+    rig.gm->gameTime = r.time;
+    rig.Die();
+    EXPECT_EQ(rig.iterationScore->text, r.shown);
+    rig.gm->ReturnToMainMenu();
+    rig.gm->deathsCounter = 0;
+  }
+}
+
 TEST_F(MyGameManagerTest, AHiddenIconPlaysNothingButTheRecordStillCounts) {
   rig.Wake();
   rig.iconAnimator->gameObject().SetActive(false);
