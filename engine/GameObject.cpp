@@ -69,9 +69,13 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 
 Vec2 GameObject::TransformPoint(Vec2 p) const {
   for (const GameObject* o = this; o; o = o->parent_) {
+    Vec2 scaled{p.x * o->localScale.x, p.y * o->localScale.y};
+    if (o->localEulerAngles.z == 0) {  // most objects never turn: no trigonometry per frame
+      p = scaled + o->localPosition.xy();
+      continue;
+    }
     float r = o->localEulerAngles.z * kDeg2Rad;
     float c = std::cos(r), s = std::sin(r);
-    Vec2 scaled{p.x * o->localScale.x, p.y * o->localScale.y};
     p = Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + o->localPosition.xy();
   }
   return p;

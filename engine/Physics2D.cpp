@@ -41,8 +41,12 @@ void Rigidbody2D::MovePosition(Vec2 p) {
   gameObject().SetPosition({p.x, p.y, now.z});
 }
 
-void Rigidbody2D::Attach() { scene().bodies.push_back(this); }
-void Rigidbody2D::Detach() { ListRemove(scene().bodies, this); }
+void Rigidbody2D::Attach() {
+  scene().bodies.push_back(this);
+}
+void Rigidbody2D::Detach() {
+  ListRemove(scene().bodies, this);
+}
 
 namespace {
 uint32_t NextSerial() {
@@ -55,17 +59,29 @@ void Collider2D::Attach() {
   serial = NextSerial();
   scene().colliders.push_back(this);
 }
-void Collider2D::Detach() { ListRemove(scene().colliders, this); }
+void Collider2D::Detach() {
+  ListRemove(scene().colliders, this);
+}
 // Switching a collider (or its object) off and on again while it overlaps
 // something must report a new begin, even when both happen between two
 // physics steps; a new serial makes every old pair unknown.
-void Collider2D::OnEnable() { serial = NextSerial(); }
-
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-  return gameObject().GetComponentInParent<Rigidbody2D>();
+void Collider2D::OnEnable() {
+  serial = NextSerial();
 }
 
-GameObject* Collider2D::otherParent() const { return gameObject().parent(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  // Asked for every collider at every step: compare type records rather than
+  // casting each component.
+  static const ComponentType* bodyType = Registry::Get().Of<Rigidbody2D>();
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    for (const auto& c : o->components())
+      if (&c->Type() == bodyType) return static_cast<Rigidbody2D*>(c.get());
+  return nullptr;
+}
+
+GameObject* Collider2D::otherParent() const {
+  return gameObject().parent();
+}
 
 void BoxCollider2D::Bounds(Vec2& min, Vec2& max) const {
   Vec3 s = gameObject().lossyScale();
@@ -75,7 +91,9 @@ void BoxCollider2D::Bounds(Vec2& min, Vec2& max) const {
   max = c + half;
 }
 
-Vec2 CircleCollider2D::WorldCentre() const { return gameObject().TransformPoint(offset); }
+Vec2 CircleCollider2D::WorldCentre() const {
+  return gameObject().TransformPoint(offset);
+}
 float CircleCollider2D::WorldRadius() const {
   Vec3 s = gameObject().lossyScale();
   return radius * std::max(std::fabs(s.x), std::fabs(s.y));
@@ -87,26 +105,67 @@ void CircleCollider2D::Bounds(Vec2& min, Vec2& max) const {
   max = {c.x + r, c.y + r};
 }
 
+namespace {
+// The exact test once the bounds overlap. Circles come with their centre and
+// radius, boxes are their bounds (rotation is ignored for boxes).
+bool CircleBoxOrCircle(bool ca, Vec2 cA, float rA, Vec2 amin, Vec2 amax, bool cb, Vec2 cB, float rB,
+                       Vec2 bmin, Vec2 bmax) {
+  if (amax.x < bmin.x || bmax.x < amin.x || amax.y < bmin.y || bmax.y < amin.y) return false;
+  if (!ca && !cb) return true;  // two boxes: the bounds are the shapes
+  if (ca && cb) {
+    Vec2 d = cA - cB;
+    float r = rA + rB;
+    return d.x * d.x + d.y * d.y <= r * r;
+  }
+  Vec2 c = ca ? cA : cB;
+  float r = ca ? rA : rB;
+  Vec2 bmn = ca ? bmin : amin, bmx = ca ? bmax : amax;
+  Vec2 nearest{std::clamp(c.x, bmn.x, bmx.x), std::clamp(c.y, bmn.y, bmx.y)};
+  Vec2 d = c - nearest;
+  return d.x * d.x + d.y * d.y <= r * r;
+}
+}  // namespace
+
 bool Collider2D::Overlaps(const Collider2D& other) const {
   Vec2 amin, amax, bmin, bmax;
   Bounds(amin, amax);
   other.Bounds(bmin, bmax);
-  if (amax.x < bmin.x || bmax.x < amin.x || amax.y < bmin.y || bmax.y < amin.y) return false;
-  auto* ca = dynamic_cast<const CircleCollider2D*>(this);
-  auto* cb = dynamic_cast<const CircleCollider2D*>(&other);
-  if (!ca && !cb) return true;  // two boxes: the bounds are the shapes
-  if (ca && cb) {
-    Vec2 d = ca->WorldCentre() - cb->WorldCentre();
-    float r = ca->WorldRadius() + cb->WorldRadius();
-    return d.x * d.x + d.y * d.y <= r * r;
+  const CircleCollider2D* ca = AsCircle();
+  const CircleCollider2D* cb = other.AsCircle();
+  return CircleBoxOrCircle(ca, ca ? ca->WorldCentre() : Vec2{}, ca ? ca->WorldRadius() : 0, amin,
+                           amax, cb, cb ? cb->WorldCentre() : Vec2{}, cb ? cb->WorldRadius() : 0,
+                           bmin, bmax);
+}
+
+bool PhysicsWorld::ShapesOverlap(const Entry& a, const Entry& b) {
+  return CircleBoxOrCircle(a.circle, a.centre, a.radius, a.min, a.max, b.circle, b.centre, b.radius,
+                           b.min, b.max);
+}
+
+namespace {
+size_t SlotOf(uint64_t key, size_t mask) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+}  // namespace
+
+void PhysicsWorld::SetInsert(std::vector<uint64_t>& set, uint64_t key) {
+  size_t mask = set.size() - 1;
+  for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    if (set[i] == key) return;
+    if (set[i] == 0) {
+      set[i] = key;
+      return;
+    }
   }
-  const CircleCollider2D* circle = ca ? ca : cb;
-  Vec2 bmn = ca ? bmin : amin, bmx = ca ? bmax : amax;
-  Vec2 c = circle->WorldCentre();
-  Vec2 nearest{std::clamp(c.x, bmn.x, bmx.x), std::clamp(c.y, bmn.y, bmx.y)};
-  Vec2 d = c - nearest;
-  float r = circle->WorldRadius();
-  return d.x * d.x + d.y * d.y <= r * r;
+}
+
+bool PhysicsWorld::SetContains(const std::vector<uint64_t>& set, uint64_t key) {
+  if (set.empty()) return false;
+  size_t mask = set.size() - 1;
+  for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    if (set[i] == key) return true;
+    if (set[i] == 0) return false;
+  }
 }
 
 void PhysicsWorld::Step(Scene& scene, float dt) {
@@ -124,42 +183,128 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   }
 
   entries_.clear();
+  double sum[2] = {0, 0}, sumSq[2] = {0, 0};
   for (Collider2D* c : scene.colliders) {
     if (!c->IsActiveAndEnabled() || c->IsDestroyQueued()) continue;
-    Entry e{c, c->attachedRigidbody(), {}, {}};
+    Entry e{c, c->attachedRigidbody(), {}, {}, false, {}, 0, c->isTrigger, c->serial};
     if (e.body && !e.body->simulated) e.body = nullptr;
-    c->Bounds(e.min, e.max);
+    if (const CircleCollider2D* circle = c->AsCircle()) {
+      e.circle = true;
+      e.centre = circle->WorldCentre();
+      e.radius = circle->WorldRadius();
+      e.min = {e.centre.x - e.radius, e.centre.y - e.radius};
+      e.max = {e.centre.x + e.radius, e.centre.y + e.radius};
+    } else {
+      c->Bounds(e.min, e.max);
+    }
     entries_.push_back(e);
+    double cx = 0.5 * (e.min.x + e.max.x), cy = 0.5 * (e.min.y + e.max.y);
+    sum[0] += cx;
+    sum[1] += cy;
+    sumSq[0] += cx * cx;
+    sumSq[1] += cy * cy;
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.min.x < b.min.x; });
+  // Sweep along the axis the colliders are spread over most (portrait
+  // screens usually make that y), so that fewer pairs share an interval.
+  double n = entries_.empty() ? 1.0 : static_cast<double>(entries_.size());
+  bool alongY = sumSq[1] - sum[1] * sum[1] / n > sumSq[0] - sum[0] * sum[0] / n;
+  auto lo = [&](uint32_t i) { return alongY ? entries_[i].min.y : entries_[i].min.x; };
+  bool same = alongY == orderAlongY_ && orderFor_.size() == entries_.size();
+  for (size_t i = 0; same && i < entries_.size(); ++i) same = orderFor_[i] == entries_[i].collider;
+  if (!same) {
+    orderFor_.clear();
+    order_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      orderFor_.push_back(entries_[i].collider);
+      order_.push_back(static_cast<uint32_t>(i));
+    }
+    orderAlongY_ = alongY;
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return lo(a) < lo(b); });
+  } else {
+    sortKeys_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i) sortKeys_[i] = {lo(order_[i]), order_[i]};
+    for (size_t i = 1; i < sortKeys_.size(); ++i) {  // insertion sort of a nearly sorted list
+      auto v = sortKeys_[i];
+      size_t k = i;
+      for (; k > 0 && sortKeys_[k - 1].first > v.first; --k) sortKeys_[k] = sortKeys_[k - 1];
+      sortKeys_[k] = v;
+    }
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = sortKeys_[i].second;
+  }
+  // Strips across the sweep axis, a few colliders wide; a collider sits in
+  // every strip it reaches, and a pair is judged only in the strip where the
+  // later of its two cross-axis starts lies, so it is found once.
+  const size_t count = order_.size();
+  float crossMin = 0, crossMax = 0;
+  double extent = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Entry& e = entries_[i];
+    float clo = alongY ? e.min.x : e.min.y, chi = alongY ? e.max.x : e.max.y;
+    crossMin = i == 0 ? clo : std::min(crossMin, clo);
+    crossMax = i == 0 ? chi : std::max(crossMax, chi);
+    extent += chi - clo;
+  }
+  constexpr int kMaxStrips = 64;
+  float span = crossMax - crossMin;
+  float stripWidth = count ? std::max(4.f * static_cast<float>(extent / static_cast<double>(count)),
+                                      span / kMaxStrips)
+                           : 1.f;
+  int strips =
+      stripWidth > 0 ? std::clamp(static_cast<int>(span / stripWidth) + 1, 1, kMaxStrips) : 1;
+  if (!(stripWidth > 0)) stripWidth = 1;
+  auto stripOf = [&](float c) {
+    return std::clamp(static_cast<int>((c - crossMin) / stripWidth), 0, strips - 1);
+  };
+  stripStart_.assign(static_cast<size_t>(strips) + 1, 0);
+  for (size_t i = 0; i < count; ++i) {
+    const Entry& e = entries_[order_[i]];
+    int s0 = stripOf(alongY ? e.min.x : e.min.y), s1 = stripOf(alongY ? e.max.x : e.max.y);
+    for (int k = s0; k <= s1; ++k) ++stripStart_[static_cast<size_t>(k) + 1];
+  }
+  for (int k = 0; k < strips; ++k) stripStart_[k + 1] += stripStart_[k];
+  stripFill_.assign(stripStart_.begin(), stripStart_.end() - 1);
+  stripItems_.resize(stripStart_.back());
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t ei = order_[i];
+    const Entry& e = entries_[ei];
+    StripItem item{alongY ? e.min.y : e.min.x, alongY ? e.max.y : e.max.x,
+                   alongY ? e.min.x : e.min.y, alongY ? e.max.x : e.max.y, ei};
+    int s0 = stripOf(item.crossLo), s1 = stripOf(item.crossHi);
+    for (int k = s0; k <= s1; ++k) stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
+  }
 
   current_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& a = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].min.x <= a.max.x; ++j) {
-      const Entry& b = entries_[j];
-      if (a.max.y < b.min.y || b.max.y < a.min.y) continue;
-      if (!a.body && !b.body) continue;                     // the body rule
-      if (a.body && a.body == b.body) continue;             // parts of one body
-      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-      if (!a.collider->Overlaps(*b.collider)) continue;
-      uint32_t lo = std::min(a.collider->serial, b.collider->serial);
-      uint32_t hi = std::max(a.collider->serial, b.collider->serial);
-      current_.push_back({(uint64_t{lo} << 32) | hi, a.collider, b.collider});
+  for (int k = 0; k < strips; ++k) {
+    const size_t end = stripStart_[static_cast<size_t>(k) + 1];
+    for (size_t i = stripStart_[static_cast<size_t>(k)]; i < end; ++i) {
+      const StripItem& x = stripItems_[i];
+      for (size_t j = i + 1; j < end && stripItems_[j].lo <= x.hi; ++j) {
+        const StripItem& y = stripItems_[j];
+        // One branch, taken rarely: the two halves alone would mispredict half the time.
+        const bool apart = (y.crossHi < x.crossLo) | (y.crossLo > x.crossHi);
+        if (apart) continue;
+        if (stripOf(std::max(x.crossLo, y.crossLo)) != k) continue;  // judged in another strip
+        const Entry& a = entries_[x.entry];
+        const Entry& b = entries_[y.entry];
+        if (!a.body && !b.body) continue;          // the body rule
+        if (a.body && a.body == b.body) continue;  // parts of one body
+        if (!a.isTrigger && !b.isTrigger) continue;
+        if (!ShapesOverlap(a, b)) continue;
+        uint32_t first = std::min(a.serial, b.serial);
+        uint32_t second = std::max(a.serial, b.serial);
+        current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
+      }
     }
   }
-  std::sort(current_.begin(), current_.end(),
-            [](const Pair& x, const Pair& y) { return x.key < y.key; });
-
   // Begins: pairs overlapping now that did not overlap at the last step.
+  // Keys are serials, never 0, so 0 marks a free slot of the sets.
+  size_t slots = 64;
+  while (slots < current_.size() * 2) slots *= 2;
+  scratch_.assign(slots, 0);
   begins_.clear();
-  scratch_.clear();
-  size_t p = 0;
   for (const Pair& pair : current_) {
-    while (p < previous_.size() && previous_[p] < pair.key) ++p;
-    if (p == previous_.size() || previous_[p] != pair.key) begins_.push_back(pair);
-    scratch_.push_back(pair.key);
+    if (!SetContains(previous_, pair.key)) begins_.push_back(pair);
+    SetInsert(scratch_, pair.key);
   }
   previous_.swap(scratch_);
 

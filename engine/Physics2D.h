@@ -18,7 +18,7 @@ class Scene;
 
 enum class ForceMode2D { Force, Impulse };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
  public:
   static void Describe(Schema<Rigidbody2D>& s);
   Vec2 velocity;
@@ -42,13 +42,14 @@ class Collider2D : public Component {
   Rigidbody2D* attachedRigidbody() const;
   // World-space bounds of the shape (scale applied; boxes ignore rotation).
   virtual void Bounds(Vec2& min, Vec2& max) const = 0;
+  virtual const class CircleCollider2D* AsCircle() const { return nullptr; }
   bool Overlaps(const Collider2D& other) const;
   GameObject* otherParent() const;  // convenience: the object's parent (may be null)
 
   void Attach() override;
   void Detach() override;
   void OnEnable() override;  // a fresh identity: contacts start over after a switch-off
-  uint32_t serial = 0;  // unique for the process; identifies contact pairs
+  uint32_t serial = 0;       // unique for the process; identifies contact pairs
 
  protected:
   template <class T>
@@ -71,6 +72,7 @@ class CircleCollider2D : public Collider2D {
   Vec2 WorldCentre() const;
   float WorldRadius() const;
   void Bounds(Vec2& min, Vec2& max) const override;
+  const CircleCollider2D* AsCircle() const override { return this; }
 };
 
 // Per-scene contact state.
@@ -84,15 +86,43 @@ class PhysicsWorld {
     Collider2D* collider;
     Rigidbody2D* body;
     Vec2 min, max;
+    bool circle;  // then centre and radius hold the circle
+    Vec2 centre;
+    float radius;
+    // Copied from the collider so that the pair loop touches nothing else.
+    bool isTrigger;
+    uint32_t serial;
   };
+  static bool ShapesOverlap(const Entry& a, const Entry& b);
+  // Open-addressed set of pair keys (0 marks a free slot).
+  static void SetInsert(std::vector<uint64_t>& set, uint64_t key);
+  static bool SetContains(const std::vector<uint64_t>& set, uint64_t key);
   struct Pair {
     uint64_t key;
     Collider2D* a;
     Collider2D* b;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_;  // this step's colliders, in the scene's order
+  // entries_ sorted along the sweep axis. Kept between steps for the same
+  // set of colliders: things move little per step, so re-sorting the last
+  // order is nearly linear.
+  std::vector<uint32_t> order_;
+  std::vector<Collider2D*> orderFor_;
+  bool orderAlongY_ = false;
+  // The sweep runs in strips across the other axis, so that a collider is
+  // only compared with those near it on both axes. Each strip lists its
+  // colliders in sweep order.
+  struct StripItem {
+    float lo, hi;            // along the sweep axis
+    float crossLo, crossHi;  // across it
+    uint32_t entry;
+  };
+  std::vector<uint32_t> stripStart_;
+  std::vector<uint32_t> stripFill_;
+  std::vector<StripItem> stripItems_;
+  std::vector<std::pair<float, uint32_t>> sortKeys_;
   std::vector<Pair> current_;
-  std::vector<uint64_t> previous_;
+  std::vector<uint64_t> previous_;  // pairs overlapping at the last step, as a set
   std::vector<uint64_t> scratch_;
   std::vector<Pair> begins_;
 };

@@ -281,6 +281,10 @@ class ComponentType {
   std::vector<OpInfo> ops;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
+  // Whether the class (or a base between it and Component) overrides these
+  // hooks; the per-frame walks skip the thousands of components that do not.
+  bool hasUpdate = true;
+  bool hasFixedUpdate = true;
 
   const FieldInfo* FindField(std::string_view n) const {
     for (const auto& f : fields)
@@ -404,6 +408,9 @@ struct Registrar {
     type->name = name;
     type->create = [] { return std::make_unique<T>(); };
     type->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    // &T::Update names Component::Update exactly when no class on the way overrides it.
+    type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     Schema<T> schema(*type);
     T::Describe(schema);
     Registry::Get().Add(std::move(type), std::type_index(typeid(T)));

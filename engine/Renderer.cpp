@@ -28,29 +28,44 @@ uint32_t NextSerial() {
   static uint32_t serial = 0;
   return ++serial;
 }
+// Bumped whenever any scene's renderer list changes, so the draw order kept
+// from the last frame is known to be stale.
+uint64_t gRendererListVersion = 0;
 }  // namespace
 
 void Renderer::Attach() {
   serial = NextSerial();
   scene().renderers.push_back(this);
+  ++gRendererListVersion;
 }
-void Renderer::Detach() { ListRemove(scene().renderers, this); }
+void Renderer::Detach() {
+  ListRemove(scene().renderers, this);
+  ++gRendererListVersion;
+}
+
+const SpriteInfo& SpriteRenderer::Info() const {
+  if (!info_ || infoName_ != sprite.name) {
+    info_ = &AssetLibrary::Info(sprite.name);  // the library never moves its entries
+    infoName_ = sprite.name;
+  }
+  return *info_;
+}
 
 Vec2 SpriteRenderer::DrawSize() const {
   if (size.x != 0 || size.y != 0) return size;
-  return sprite.empty() ? Vec2{} : AssetLibrary::Info(sprite.name).size;
+  return sprite.empty() ? Vec2{} : Info().size;
 }
 
 bool SpriteRenderer::WorldBounds(Vec2& min, Vec2& max) const {
   if (sprite.empty()) return false;
-  Vec2 sz = DrawSize();
-  const SpriteInfo& info = AssetLibrary::Info(sprite.name);
+  const SpriteInfo& info = Info();
+  Vec2 sz = (size.x != 0 || size.y != 0) ? size : info.size;
   Vec3 sc = gameObject().lossyScale();
   Vec2 c = gameObject().position().xy();
   // Rotation-safe: the circle around the scaled rectangle.
   float w = std::fabs(sz.x * sc.x), h = std::fabs(sz.y * sc.y);
-  float r = std::sqrt(w * w + h * h) * (0.5f + std::max(std::fabs(info.pivot.x - 0.5f),
-                                                        std::fabs(info.pivot.y - 0.5f)));
+  float r = std::sqrt(w * w + h * h) *
+            (0.5f + std::max(std::fabs(info.pivot.x - 0.5f), std::fabs(info.pivot.y - 0.5f)));
   min = {c.x - r, c.y - r};
   max = {c.x + r, c.y + r};
   return true;
@@ -58,8 +73,8 @@ bool SpriteRenderer::WorldBounds(Vec2& min, Vec2& max) const {
 
 void SpriteRenderer::AppendDraw(DrawList& list, const Camera& camera) const {
   if (sprite.empty() || color.a <= 0) return;
-  const SpriteInfo& info = AssetLibrary::Info(sprite.name);
-  Vec2 sz = DrawSize();
+  const SpriteInfo& info = Info();
+  Vec2 sz = (size.x != 0 || size.y != 0) ? size : info.size;
   Vec3 sc = gameObject().lossyScale();
   float ppu = camera.PixelsPerUnit();
   Vec3 at = camera.WorldToScreenPoint(gameObject().position());
@@ -88,8 +103,8 @@ void Renderer::UpdateVisibility(Scene& scene) {
       continue;
     }
     Vec2 mn, mx;
-    bool inside = r->WorldBounds(mn, mx) && !(mx.x < vmin.x || mn.x > vmax.x || mx.y < vmin.y ||
-                                              mn.y > vmax.y);
+    bool inside = r->WorldBounds(mn, mx) &&
+                  !(mx.x < vmin.x || mn.x > vmax.x || mx.y < vmin.y || mn.y > vmax.y);
     if (r->isVisible && !inside) {
       r->isVisible = false;
       GameObject& go = r->gameObject();
@@ -107,13 +122,23 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
   Camera* cam = scene.mainCamera;
   if (!cam) return;
   list.clear = cam->backgroundColor;
-  // The scene's list is in creation order; sort a reusable copy by order.
-  static thread_local std::vector<Renderer*> sorted;
-  sorted.assign(scene.renderers.begin(), scene.renderers.end());
-  std::sort(sorted.begin(), sorted.end(), [](const Renderer* a, const Renderer* b) {
+  // The scene's list is in creation order; the draw order is a sorted copy,
+  // kept from frame to frame and sorted again only when it changed.
+  static std::vector<Renderer*> sorted;
+  static uint64_t sortedVersion = ~uint64_t{0};
+  static const Scene* sortedScene = nullptr;
+  auto before = [](const Renderer* a, const Renderer* b) {
     return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
                                               : a->serial < b->serial;
-  });
+  };
+  if (sortedVersion != gRendererListVersion || sortedScene != &scene) {
+    sorted.assign(scene.renderers.begin(), scene.renderers.end());
+    std::sort(sorted.begin(), sorted.end(), before);
+    sortedVersion = gRendererListVersion;
+    sortedScene = &scene;
+  } else if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
+    std::sort(sorted.begin(), sorted.end(), before);  // a sorting order changed
+  }
   for (const Renderer* r : sorted)
     if (r->IsActiveAndEnabled()) r->AppendDraw(list, *cam);
 }

@@ -41,6 +41,13 @@ class SpriteRenderer : public Renderer {
   Vec2 DrawSize() const;
   bool WorldBounds(Vec2& min, Vec2& max) const override;
   void AppendDraw(DrawList& list, const Camera& camera) const override;
+
+ private:
+  // The sprite's size and pivot, looked up again only when the name changes
+  // (visibility and drawing ask for it every frame).
+  const SpriteInfo& Info() const;
+  mutable const SpriteInfo* info_ = nullptr;
+  mutable std::string infoName_;
 };
 
 }  // namespace groove

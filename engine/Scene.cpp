@@ -12,7 +12,9 @@ namespace groove {
 
 Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
 
-Scene::~Scene() { DestroyImmediateAll(); }
+Scene::~Scene() {
+  DestroyImmediateAll();
+}
 
 GameObject* Scene::NewObject(std::string n, GameObject* parent, bool asTemplate) {
   auto owned = std::make_unique<GameObject>(*this, std::move(n));
@@ -37,7 +39,7 @@ GameObject* Scene::CreateTemplate(std::string n, GameObject* parent) {
 void Scene::OnComponentAdded(Component& c) {
   GameObject& go = c.gameObject();
   if (go.template_) return;
-  live_.push_back(&c);
+  JoinLive(c);
   c.attached_ = true;
   c.Attach();
   if (loading_ || !go.activeInHierarchy()) return;
@@ -172,7 +174,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     stack.pop_back();
     for (const auto& c : go->components_) {
       c->awoken_ = c->started_ = c->enabledCalled_ = c->destroyQueued_ = false;
-      live_.push_back(c.get());
+      JoinLive(*c);
       c->attached_ = true;
       c->Attach();
     }
@@ -216,11 +218,16 @@ void Scene::DetachComponent(Component& c) {
   if (c.attached_) {
     c.Detach();
     c.attached_ = false;
-    auto it = std::find(live_.begin(), live_.end(), &c);
-    if (it != live_.end()) {
-      *it = nullptr;  // compacted after the destroy phase; walks skip holes
-      liveHoles_ = true;
-    }
+    // Holes are compacted after the destroy phase; walks skip them.
+    auto leave = [&](std::vector<Component*>& list) {
+      auto it = std::find(list.begin(), list.end(), &c);
+      if (it != list.end()) *it = nullptr;
+    };
+    leave(live_);
+    if (c.type_->hasUpdate) leave(updaters_);
+    if (c.type_->hasFixedUpdate) leave(fixedUpdaters_);
+    if (!c.started_) leave(unstarted_);
+    liveHoles_ = true;
   }
 }
 
@@ -250,12 +257,14 @@ void Scene::RunDestroys() {
     } else if (auto* c = dynamic_cast<Component*>(o)) {
       DetachComponent(*c);
       auto& list = c->owner_->components_;
-      list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }));
+      list.erase(
+          std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }));
     }
   }
   destroyQueue_.clear();
   if (liveHoles_) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &unstarted_})
+      list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     liveHoles_ = false;
   }
 }
@@ -271,30 +280,50 @@ void Scene::DestroyImmediateAll() {
       c->attached_ = false;
     }
   live_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  unstarted_.clear();
   destroyQueue_.clear();
   objects_.clear();
 }
 
+void Scene::JoinLive(Component& c) {
+  live_.push_back(&c);
+  if (c.type_->hasUpdate) updaters_.push_back(&c);
+  if (c.type_->hasFixedUpdate) fixedUpdaters_.push_back(&c);
+  unstarted_.push_back(&c);
+}
+
 void Scene::RunFixedUpdate() {
-  for (size_t i = 0, n = live_.size(); i < n; ++i) {
-    Component* c = live_[i];
+  for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+    Component* c = fixedUpdaters_[i];
     if (c && c->started_ && !c->destroyQueued_ && c->IsActiveAndEnabled()) c->FixedUpdate();
   }
 }
 
 void Scene::RunStart() {
-  for (size_t i = 0, n = live_.size(); i < n; ++i) {
-    Component* c = live_[i];
-    if (c && !c->started_ && c->IsActiveAndEnabled()) {
+  // Components created by a Start wait for the next frame; those still
+  // inactive or disabled stay in the list.
+  const size_t n = unstarted_.size();
+  size_t keep = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = unstarted_[i];
+    if (!c || c->started_) continue;
+    if (c->IsActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
+    } else {
+      unstarted_[keep++] = c;
     }
   }
+  unstarted_.erase(std::move(unstarted_.begin() + static_cast<std::ptrdiff_t>(n), unstarted_.end(),
+                             unstarted_.begin() + static_cast<std::ptrdiff_t>(keep)),
+                   unstarted_.end());
 }
 
 void Scene::RunUpdate() {
-  for (size_t i = 0, n = live_.size(); i < n; ++i) {
-    Component* c = live_[i];
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
     if (c && c->started_ && !c->destroyQueued_ && c->IsActiveAndEnabled()) c->Update();
   }
 }

@@ -131,11 +131,17 @@ class Scene {
   void DestroyNow(GameObject& object);
   void DetachComponent(Component& c);
   void RemoveObjectRecord(GameObject* object);
+  void JoinLive(Component& c);
 
   Runtime* runtime_;
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> live_;  // components of live (non-template) objects, in creation order
+  // Subsets of live_ in the same order, so the per-frame walks visit only the
+  // components that have something to do there.
+  std::vector<Component*> updaters_;       // types with an Update
+  std::vector<Component*> fixedUpdaters_;  // types with a FixedUpdate
+  std::vector<Component*> unstarted_;      // not started yet (inactive ones wait here)
   std::vector<Ref<Object>> destroyQueue_;
   bool loading_ = false;
   bool liveHoles_ = false;

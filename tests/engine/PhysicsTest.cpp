@@ -355,3 +355,44 @@ TEST_F(PhysicsTest, ADestroyedColliderStartsNoFurtherContacts) {
 
 }  // namespace
 }  // namespace groove
+
+namespace groove {
+namespace {
+
+// The broad phase (sorted strips) must find exactly the pairs that a check
+// of every pair finds, whatever the sizes and wherever things sit.
+TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
+  for (int round = 0; round < 4; ++round) {
+    Log().clear();
+    test::TestWorld world;
+    Random rnd(static_cast<uint64_t>(round) + 1);
+    std::vector<Collider2D*> all;
+    for (int i = 0; i < 300; ++i) {
+      GameObject* go = world.Create("t" + std::to_string(i));
+      go->localPosition = {rnd.Range(-6.f, 6.f), rnd.Range(-10.f, 10.f), 0};
+      go->AddComponent<PhysicsProbe>();
+      if (i % 3 == 0) go->AddComponent<Rigidbody2D>();
+      float big = i % 50 == 0 ? 8.f : 1.f;  // a few wide zones cross many strips
+      if (i % 2 == 0) {
+        auto* c = go->AddComponent<CircleCollider2D>();
+        c->radius = rnd.Range(0.05f, 0.5f) * big;
+        all.push_back(c);
+      } else {
+        auto* b = go->AddComponent<BoxCollider2D>();
+        b->size = {rnd.Range(0.1f, 1.f) * big, rnd.Range(0.1f, 1.f)};
+        all.push_back(b);
+      }
+    }
+    int want = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j)
+        if ((all[i]->attachedRigidbody() || all[j]->attachedRigidbody()) &&
+            all[i]->Overlaps(*all[j]))
+          ++want;
+    world.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(static_cast<int>(Log().size()), 2 * want) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace groove

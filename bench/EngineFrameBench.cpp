@@ -1,0 +1,158 @@
+// Frame cost of the runtime with a busy scene: 1,000 objects that each have
+// a body, a trigger collider, a sprite and an Update, drifting through each
+// other so that contacts keep starting. Also counts heap allocations per
+// frame in that steady state (the per-frame path must not allocate).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/Camera.h"
+#include "engine/Physics2D.h"
+#include "engine/Renderer.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+// Every allocation of this binary goes through these, so the benchmark can
+// count the ones made while frames run. They pair malloc with free on
+// purpose, which GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+  return operator new(n, t);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  std::size_t align = static_cast<std::size_t>(a);
+  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return operator new(n, a);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace groove {
+namespace {
+
+// Drifts its object around a closed field: leaving at one edge brings it
+// back at the other, so the population and the contact churn stay steady.
+class BenchDrifter : public Component {
+ public:
+  static void Describe(Schema<BenchDrifter>& s) { s.Field("halfWidth", &BenchDrifter::halfWidth); }
+  float halfWidth = 8, halfHeight = 12;
+  int contacts = 0;
+  void Update() override {
+    GameObject& go = gameObject();
+    Vec3 p = go.localPosition;
+    if (p.x > halfWidth) p.x -= 2 * halfWidth;
+    if (p.x < -halfWidth) p.x += 2 * halfWidth;
+    if (p.y > halfHeight) p.y -= 2 * halfHeight;
+    if (p.y < -halfHeight) p.y += 2 * halfHeight;
+    go.localPosition = p;
+  }
+  void OnTriggerEnter2D(Collider2D&) override { ++contacts; }
+};
+GROOVE_COMPONENT(BenchDrifter)
+
+struct BusyScene {
+  Runtime runtime;
+  long long Contacts() const {
+    long long n = 0;
+    for (auto* d : runtime.scene()->FindObjectsOfType<BenchDrifter>()) n += d->contacts;
+    return n;
+  }
+};
+
+void Build(BusyScene& world, int count) {
+  auto scene = std::make_unique<Scene>(world.runtime, "bench");
+  Scene& s = *scene;
+  GameObject* cam = s.CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  cam->AddComponent<Camera>();
+  Random& rnd = world.runtime.random;
+  rnd.Seed(42);
+  for (int i = 0; i < count; ++i) {
+    GameObject* go = s.CreateObject("thing");
+    go->tag = i % 3 == 0 ? "Coin2" : "Obstacle";
+    go->localPosition = {rnd.Range(-8.f, 8.f), rnd.Range(-12.f, 12.f), 0};
+    auto* body = go->AddComponent<Rigidbody2D>();
+    body->velocity = {rnd.Range(-2.f, 2.f), rnd.Range(-3.f, 3.f)};
+    if (i % 2 == 0) {
+      go->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    } else {
+      go->AddComponent<BoxCollider2D>()->size = {0.4f, 0.3f};
+    }
+    auto* sprite = go->AddComponent<SpriteRenderer>();
+    sprite->sprite.name = i % 3 == 0 ? "coin" : "bullet";
+    sprite->sortingOrder = i % 4;
+    go->AddComponent<BenchDrifter>();
+  }
+  world.runtime.SetScene(std::move(scene));
+  // Warm up: every list and scratch buffer reaches its steady size.
+  for (int i = 0; i < 600; ++i) world.runtime.Frame(1.0 / 60.0);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  BusyScene world;
+  Build(world, static_cast<int>(state.range(0)));
+  long long contactsBefore = world.Contacts();
+  long long allocsBefore = gAllocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    world.runtime.Frame(1.0 / 60.0);
+    ++frames;
+  }
+  long long allocs = gAllocations.load() - allocsBefore;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);
+  state.counters["contacts_per_frame"] = benchmark::Counter(
+      frames ? static_cast<double>(world.Contacts() - contactsBefore) / static_cast<double>(frames)
+             : 0);
+  state.counters["draw_items"] = static_cast<double>(world.runtime.drawList().items.size());
+}
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace groove
+
+BENCHMARK_MAIN();
