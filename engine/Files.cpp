@@ -13,9 +13,18 @@
 namespace groove {
 
 namespace {
-bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + std::strerror(errno);
+bool Fail(std::string* error, const std::string& what, int err = errno) {
+  if (error) *error = what + ": " + std::strerror(err);
   return false;
+}
+
+// Removes the temporary file without letting the clean-up's errno hide the
+// reason the write failed.
+bool FailAndUnlink(std::string* error, const std::string& what, const std::string& tmp, int fd) {
+  int err = errno;
+  if (fd >= 0) ::close(fd);
+  ::unlink(tmp.c_str());
+  return Fail(error, what, err);
 }
 }  // namespace
 
@@ -75,22 +84,14 @@ bool Files::WriteAtomic(const std::string& name, const std::vector<uint8_t>& byt
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return Fail(error, "write " + tmp);
+      return FailAndUnlink(error, "write " + tmp, tmp, fd);
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return Fail(error, "fsync " + tmp);
-  }
-  ::close(fd);
-  if (::rename(tmp.c_str(), PathOf(name).c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return Fail(error, "rename to " + name);
-  }
+  if (::fsync(fd) != 0) return FailAndUnlink(error, "fsync " + tmp, tmp, fd);
+  if (::close(fd) != 0) return FailAndUnlink(error, "close " + tmp, tmp, -1);
+  if (::rename(tmp.c_str(), PathOf(name).c_str()) != 0)
+    return FailAndUnlink(error, "rename to " + name, tmp, -1);
   int dir = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);  // makes the rename itself durable

@@ -1,0 +1,347 @@
+// Services that outlive scenes: files in the data folder, random draws, the
+// log, the built-in ad SDK, vibration and quit, and the camera interface
+// with its synthetic cameras.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/LocalAdSdk.h"
+#include "engine/Runtime.h"
+#include "engine/SyntheticCameras.h"
+#include "support/TestWorld.h"
+
+namespace groove {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderListing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+TEST(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
+  test::TestWorld world;
+  Files& files = world.runtime().files;
+  int hooks = 0;
+  files.SetAfterWrite([&] { ++hooks; });
+  EXPECT_FALSE(files.Exists("Data.gs"));
+  std::string error;
+  ASSERT_TRUE(files.WriteAtomic("Data.gs", Bytes("first"), &error)) << error;
+  ASSERT_TRUE(files.WriteAtomic("Data.gs", Bytes("second, longer"), &error)) << error;
+  EXPECT_TRUE(files.Exists("Data.gs"));
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(files.Read("Data.gs", back, &error)) << error;
+  EXPECT_EQ(back, Bytes("second, longer"));
+  EXPECT_EQ(FolderListing(world.dataDir), (std::vector<std::string>{"Data.gs"}));
+  EXPECT_EQ(hooks, 2) << "the host hears of every write";
+
+  ASSERT_TRUE(files.WriteAtomic("empty", {}, &error));
+  ASSERT_TRUE(files.Read("empty", back, &error));
+  EXPECT_TRUE(back.empty());
+  EXPECT_FALSE(files.Read("missing", back, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST(FilesTest, AFailedWriteKeepsTheOldFile) {
+  test::TestWorld world;
+  Files& files = world.runtime().files;
+  ASSERT_TRUE(files.WriteAtomic("Data.gs", Bytes("old")));
+  // Something in the way of the temporary file makes the write fail.
+  fs::create_directory(world.dataDir + "/.Data.gs.tmp");
+  std::string error;
+  EXPECT_FALSE(files.WriteAtomic("Data.gs", Bytes("new"), &error));
+  EXPECT_FALSE(error.empty());
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(files.Read("Data.gs", back));
+  EXPECT_EQ(back, Bytes("old"));
+
+  // A folder where the file should be: the write fails, the folder stays.
+  fs::create_directory(world.dataDir + "/Folder");
+  EXPECT_FALSE(files.WriteAtomic("Folder", Bytes("x"), &error));
+  EXPECT_TRUE(fs::is_directory(world.dataDir + "/Folder"));
+  EXPECT_FALSE(files.Exists("Folder")) << "a folder is not a file";
+  EXPECT_FALSE(fs::exists(world.dataDir + "/.Folder.tmp")) << "the temporary went away";
+}
+
+TEST(FilesTest, NamesThatCouldLeaveTheFolderAreRefused) {
+  test::TestWorld world;
+  Files& files = world.runtime().files;
+  fs::create_directory(world.dataDir + "/sub");
+  const std::string bad[] = {"",
+                             ".",
+                             "..",
+                             "../Data.gs",
+                             "sub/Data.gs",
+                             "/tmp/Data.gs",
+                             "..\\Data.gs",
+                             std::string("a\0b", 3)};
+  for (const std::string& name : bad) {
+    std::string error;
+    EXPECT_FALSE(Files::IsPlainName(name)) << name;
+    EXPECT_FALSE(files.WriteAtomic(name, Bytes("x"), &error)) << name;
+    EXPECT_NE(error.find("not a plain file name"), std::string::npos) << name;
+    std::vector<uint8_t> out;
+    EXPECT_FALSE(files.Read(name, out)) << name;
+    EXPECT_FALSE(files.Exists(name)) << name;
+    EXPECT_FALSE(files.Remove(name)) << name;
+    EXPECT_FALSE(files.Rename("x", name)) << name;
+  }
+  EXPECT_TRUE(fs::is_empty(world.dataDir + "/sub"));
+  EXPECT_TRUE(Files::IsPlainName("gdprPlayerDesicion.gs"));
+  EXPECT_TRUE(Files::IsPlainName("..hidden")) << "dots inside a name are fine";
+}
+
+TEST(FilesTest, RenameAndRemove) {
+  test::TestWorld world;
+  Files& files = world.runtime().files;
+  ASSERT_TRUE(files.WriteAtomic("a", Bytes("1")));
+  ASSERT_TRUE(files.WriteAtomic("b", Bytes("2")));
+  EXPECT_TRUE(files.Rename("a", "b"));
+  std::vector<uint8_t> back;
+  ASSERT_TRUE(files.Read("b", back));
+  EXPECT_EQ(back, Bytes("1"));
+  EXPECT_FALSE(files.Exists("a"));
+  EXPECT_TRUE(files.Remove("b"));
+  EXPECT_FALSE(files.Remove("b"));
+}
+
+TEST(RandomServiceTest, IntegerDrawsIncludeTheLowerBoundOnlyFloatDrawsBoth) {
+  Random r(123);
+  bool sawLow = false, sawTop = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.Range(-2, 3);
+    ASSERT_GE(v, -2);
+    ASSERT_LT(v, 3);
+    sawLow = sawLow || v == -2;
+    sawTop = sawTop || v == 2;
+    float f = r.Range(1.5f, 2.5f);
+    ASSERT_GE(f, 1.5f);
+    ASSERT_LE(f, 2.5f);
+    float u = r.value();
+    ASSERT_GE(u, 0.f);
+    ASSERT_LE(u, 1.f);
+  }
+  EXPECT_TRUE(sawLow && sawTop);
+  EXPECT_EQ(r.Range(4, 4), 4) << "an empty range gives its lower bound";
+  r.Queue(0.0);
+  EXPECT_FLOAT_EQ(r.Range(1.5f, 2.5f), 1.5f);
+  r.Queue(1.0);
+  EXPECT_FLOAT_EQ(r.Range(1.5f, 2.5f), 2.5f);
+  r.Queue(7.0);  // out of range: clamped, never past the bound
+  EXPECT_EQ(r.Range(0, 10), 9);
+  EXPECT_EQ(r.Queued(), 0u);
+  r.Queue(0.5);
+  r.Seed(5);
+  EXPECT_EQ(r.Queued(), 0u) << "seeding starts over";
+  Random a(9), b(10);
+  int same = 0;
+  for (int i = 0; i < 50; ++i) same += a.Range(0, 1000000) == b.Range(0, 1000000);
+  EXPECT_LT(same, 3) << "nearby seeds give unrelated streams";
+}
+
+TEST(LogServiceTest, LinesAreCapturedEchoedAndBounded) {
+  Log log;
+  std::vector<std::string> echoed;
+  log.SetSink([&](const std::string& line) { echoed.push_back(line); });
+  log.Write("No camera");
+  EXPECT_TRUE(log.Contains("No camera"));
+  EXPECT_TRUE(log.Contains("camera"));
+  EXPECT_FALSE(log.Contains("Unable"));
+  EXPECT_EQ(echoed, (std::vector<std::string>{"No camera"}));
+  for (size_t i = 0; i < Log::kKeep + 10; ++i) log.Write("line " + std::to_string(i));
+  EXPECT_EQ(log.Lines().size(), Log::kKeep);
+  EXPECT_EQ(log.Lines().back(), "line " + std::to_string(Log::kKeep + 9));
+  log.Clear();
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(PlatformServiceTest, VibrateAndQuitAreRecordedAndTheDefaultHasNoCameras) {
+  test::TestWorld world;
+  Platform& p = world.runtime().platform();
+  p.Vibrate();
+  p.Vibrate();
+  EXPECT_EQ(p.vibrations, 2);
+  EXPECT_FALSE(p.quitRequested);
+  p.Quit();
+  EXPECT_TRUE(p.quitRequested);
+  EXPECT_TRUE(p.Cameras().empty());
+  EXPECT_EQ(p.OpenCamera("any", 1080, 1920), nullptr);
+}
+
+// The built-in ads, driven through the runtime's frames as the game sees them.
+class LocalAdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ads = world.runtime().localAds();
+    ASSERT_NE(ads, nullptr);
+    ads->SetInterstitialCallback([this](AdEventKind k, const AdError&) {
+      events.push_back(std::string("interstitial.") + AdEventName(k));
+    });
+    ads->SetRewardedCallback([this](AdEventKind k, const AdError&) {
+      events.push_back(std::string("rewarded.") + AdEventName(k));
+    });
+    ads->SetInitCallback(
+        [this](bool ok, const AdError&) { events.push_back(ok ? "init.ok" : "init.fail"); });
+  }
+  void Initialize() {
+    ads->Initialize();
+    world.Frame();
+  }
+  void Tap() {
+    world.TouchFrame(TouchPhase::Began, 540, 960);
+    world.TouchFrame(TouchPhase::Ended, 540, 960);
+  }
+  test::TestWorld world;
+  LocalAdSdk* ads = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(LocalAdsTest, InitializationAnswersLaterAndOnlyOnce) {
+  EXPECT_FALSE(ads->IsInterstitialLoaded()) << "nothing loads before initialization";
+  ads->Initialize();
+  ads->Initialize();
+  EXPECT_TRUE(events.empty()) << "the answer never comes inside the call";
+  world.Frame();
+  EXPECT_EQ(events, (std::vector<std::string>{"init.ok"}));
+  ads->Initialize();
+  world.Frames(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"init.ok"})) << "a repeated initialize is ignored";
+  EXPECT_EQ(ads->initializeCalls, 3);
+  EXPECT_TRUE(ads->IsInterstitialLoaded());
+  EXPECT_TRUE(ads->IsRewardedLoaded());
+  EXPECT_STREQ(ads->Tag(), "LocalAds");
+}
+
+TEST_F(LocalAdsTest, InterstitialOpensThenClosesOnATapAfterHalfASecond) {
+  Initialize();
+  events.clear();
+  ads->ShowInterstitial();
+  EXPECT_EQ(events, (std::vector<std::string>{"interstitial.Opened"}));
+  EXPECT_FALSE(ads->IsInterstitialLoaded()) << "busy while showing";
+  world.Frame();
+  EXPECT_FALSE(world.runtime().drawList().items.empty()) << "the panel is drawn";
+  Tap();  // too early: ignored
+  EXPECT_TRUE(ads->Showing());
+  world.Frames(30);
+  Tap();
+  EXPECT_FALSE(ads->Showing());
+  EXPECT_EQ(events, (std::vector<std::string>{"interstitial.Opened", "interstitial.Closed"}));
+
+  // Left alone, it closes by itself after three seconds.
+  events.clear();
+  ads->ShowInterstitial();
+  world.Frames(170);
+  EXPECT_TRUE(ads->Showing());
+  world.Frames(15);
+  EXPECT_EQ(events, (std::vector<std::string>{"interstitial.Opened", "interstitial.Closed"}));
+}
+
+TEST_F(LocalAdsTest, RewardedOpensRewardsThenClosesAndMissingAdsReportErrors) {
+  Initialize();
+  events.clear();
+  ads->ShowRewarded();
+  world.Frames(40);
+  Tap();
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"rewarded.Opened", "rewarded.Reward", "rewarded.Closed"}));
+  events.clear();
+  ads->rewardedReady = false;
+  ads->interstitialReady = false;
+  ads->ShowRewarded();
+  ads->ShowInterstitial();
+  EXPECT_EQ(events, (std::vector<std::string>{"rewarded.Error", "interstitial.Error"}));
+  EXPECT_FALSE(ads->Showing());
+}
+
+// A component that counts the touches the game sees.
+class TouchCounter : public Component {
+ public:
+  static void Describe(Schema<TouchCounter>&) {}
+  int touches = 0;
+  void Update() override { touches += input().touchCount(); }
+};
+GROOVE_COMPONENT(TouchCounter)
+
+TEST_F(LocalAdsTest, TheGameSeesNoTouchesWhileAnAdCoversTheScreen) {
+  auto* counter = world.Create("counter")->AddComponent<TouchCounter>();
+  Initialize();
+  ads->ShowInterstitial();
+  world.Frames(40);
+  Tap();  // closes the ad; the game must not see this tap
+  EXPECT_EQ(counter->touches, 0);
+  Tap();
+  EXPECT_EQ(counter->touches, 2);
+}
+
+TEST(SyntheticCamerasTest, ListsDevicesAndOpensPicturesTestsCanSteer) {
+  SyntheticCameras cams;
+  cams.AddCamera("Front", true);
+  cams.AddCamera("Back 1", false, 1280, 720);
+  SyntheticCameras::Device& back2 = cams.AddCamera("Back 2", false);
+  back2.rotation = 90;
+  back2.mirrored = true;
+  Runtime runtime(&cams);
+  Platform& platform = runtime.platform();
+  auto list = platform.Cameras();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].name, "Front");
+  EXPECT_TRUE(list[0].isFrontFacing);
+  EXPECT_EQ(list[2].name, "Back 2");
+  EXPECT_FALSE(list[2].isFrontFacing);
+
+  auto t1 = platform.OpenCamera("Back 1", 1080, 1920);
+  ASSERT_NE(t1, nullptr);
+  EXPECT_EQ(t1->width(), 1280);
+  EXPECT_EQ(t1->height(), 720);
+  EXPECT_EQ(t1->deviceName(), "Back 1");
+  EXPECT_FALSE(t1->isPlaying());
+
+  auto t2 = platform.OpenCamera("Back 2", 1080, 1920);
+  EXPECT_EQ(t2->width(), 1080) << "no size of its own: the requested one";
+  EXPECT_EQ(t2->height(), 1920);
+  EXPECT_TRUE(t2->videoVerticallyMirrored());
+  EXPECT_EQ(t2->videoRotationAngle(), 90);
+  t2->Play();
+  EXPECT_TRUE(t2->isPlaying());
+
+  // A test changes what the running picture reports, as a phone turning would.
+  SyntheticPicture* pic = cams.LastPicture();
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->requestedWidth, 1080);
+  EXPECT_EQ(pic->playCalls, 1);
+  pic->width = 640;
+  pic->height = 480;
+  pic->rotation = 270;
+  pic->mirrored = false;
+  pic->playing = false;
+  EXPECT_EQ(t2->width(), 640);
+  EXPECT_EQ(t2->height(), 480);
+  EXPECT_EQ(t2->videoRotationAngle(), 270);
+  EXPECT_FALSE(t2->videoVerticallyMirrored());
+  EXPECT_FALSE(t2->isPlaying());
+
+  ASSERT_EQ(cams.pictures().size(), 2u);
+  EXPECT_FALSE(cams.pictures()[0]->released);
+  t1.reset();
+  EXPECT_TRUE(cams.pictures()[0]->released) << "the platform sees the game drop a texture";
+  EXPECT_EQ(cams.pictures()[0]->playCalls, 0) << "never started";
+
+  auto ghost = platform.OpenCamera("No such camera", 100, 100);
+  ASSERT_NE(ghost, nullptr);
+  ghost->Play();
+  EXPECT_FALSE(ghost->isPlaying()) << "a name no device has never plays";
+  EXPECT_FALSE(cams.LastPicture()->knownDevice);
+}
+
+}  // namespace
+}  // namespace groove
