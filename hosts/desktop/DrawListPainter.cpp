@@ -79,8 +79,8 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   texts_.EndFrame();
 }
 
-void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight,
-                           Color color) {
+void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
+                           bool pixelExact) {
   if (!texture || color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
   float w = item.size.x, hh = item.size.y;
   Vec2 pos = item.position, pivot = item.pivot;
@@ -98,6 +98,13 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
     flip |= SDL_FLIP_VERTICAL;
   }
   SDL_FRect dst{pos.x, boxHeight - (pos.y + hh), w, hh};
+  if (pixelExact) {
+    // The texture is this size already: whole pixels keep it a plain copy.
+    dst.x = std::round(dst.x);
+    dst.y = std::round(dst.y);
+    dst.w = std::round(w);
+    dst.h = std::round(hh);
+  }
   Tint(texture, color);
   if (item.rotation == 0 && flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
@@ -110,8 +117,9 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
 
 void DrawListPainter::DrawSprite(const DrawItem& item, float boxHeight) {
   if (!item.sprite || item.sprite->empty()) return;
-  SDL_Texture* t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
-  Copy(t, item, boxHeight, item.color);
+  SpriteCache::Texture t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
+  bool exact = t.width == std::lround(item.size.x) && t.height == std::lround(item.size.y);
+  Copy(t.texture, item, boxHeight, item.color, exact);
 }
 
 void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color color) {

@@ -30,7 +30,8 @@ class DrawListPainter {
   void DrawSprite(const DrawItem& item, float boxHeight);
   void DrawRect(const DrawItem& item, float boxHeight, Color color);
   void DrawText(const DrawItem& item, float boxHeight);
-  void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color);
+  void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
+            bool pixelExact = false);
 
   SDL_Renderer* renderer_;
   SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for plain rectangles

@@ -15,7 +15,7 @@
 namespace groove {
 
 SpriteCache::~SpriteCache() {
-  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.t.texture);
 }
 
 int SpriteCache::Bucket(float pixels) {
@@ -44,8 +44,25 @@ const std::vector<char>* SpriteCache::Source(const std::string& name) {
   return &sources_.emplace(name, std::move(bytes)).first->second;
 }
 
-SDL_Texture* SpriteCache::Get(const std::string& name, float widthPx, float heightPx) {
-  if (broken_.count(name)) return nullptr;
+SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, float heightPx) {
+  if (broken_.count(name)) return {};
+  int exactW = std::clamp(static_cast<int>(std::lround(std::fabs(widthPx))), 1, kMaxSide);
+  int exactH = std::clamp(static_cast<int>(std::lround(std::fabs(heightPx))), 1, kMaxSide);
+  std::string exact = name;
+  exact += '#';
+  exact += std::to_string(exactW);
+  exact += 'x';
+  exact += std::to_string(exactH);
+  auto it = textures_.find(exact);
+  if (it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.t;
+  }
+  uint64_t& seen = sizesSeen_[exact];
+  bool steady = seen + 1 == frame_ && frame_ > 0;
+  seen = frame_;
+  if (steady) return Rasterize(name, std::move(exact), exactW, exactH);
+
   // Rasterize with the file's own aspect and let the copy stretch it, so the
   // size bucket is a single number: the long side at the larger scale.
   const SpriteInfo& info = AssetLibrary::Info(name);
@@ -56,13 +73,11 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float widthPx, float heig
   std::string key = name;
   key += '@';
   key += std::to_string(longSide);
-  auto it = textures_.find(key);
+  it = textures_.find(key);
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.t;
   }
-  const std::vector<char>* src = Source(name);
-  if (!src) return nullptr;
   int w, h;
   if (nativeW >= nativeH) {
     w = longSide;
@@ -71,6 +86,13 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float widthPx, float heig
     h = longSide;
     w = std::max(1, static_cast<int>(std::lround(longSide * nativeW / nativeH)));
   }
+  return Rasterize(name, std::move(key), w, h);
+}
+
+SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string key, int w,
+                                            int h) {
+  const std::vector<char>* src = Source(name);
+  if (!src) return {};
   SDL_RWops* rw = SDL_RWFromConstMem(src->data(), static_cast<int>(src->size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -78,32 +100,44 @@ SDL_Texture* SpriteCache::Get(const std::string& name, float widthPx, float heig
   if (!surface) {
     std::fprintf(stderr, "groove: cannot rasterize sprite %s: %s\n", name.c_str(), IMG_GetError());
     broken_.insert(name);
-    return nullptr;
+    return {};
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  // The rasterizer writes RGBA bytes; in the window's own order (ARGB on
+  // the usual desktop format) the software renderer blends without
+  // swizzling every pixel, several times faster.
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(surface);
+      surface = argb;
+    }
+  }
   Entry e;
+  e.t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  e.t.width = surface->w;
+  e.t.height = surface->h;
   e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
   SDL_FreeSurface(surface);
-  if (!texture) {
+  if (!e.t.texture) {
     std::fprintf(stderr, "groove: cannot upload sprite %s: %s\n", name.c_str(), SDL_GetError());
-    return nullptr;
+    return {};
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  e.texture = texture;
+  SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
   e.lastUsed = frame_;
   bytes_ += e.bytes;
-  textures_.emplace(std::move(key), e);
-  return texture;
+  return textures_.emplace(std::move(key), e).first->second.t;
 }
 
 void SpriteCache::Evict(std::unordered_map<std::string, Entry>::iterator it) {
-  SDL_DestroyTexture(it->second.texture);
+  SDL_DestroyTexture(it->second.t.texture);
   bytes_ -= it->second.bytes;
   textures_.erase(it);
 }
 
 void SpriteCache::EndFrame() {
   ++frame_;
+  // Only last frame's sizes can turn out steady; forget the rest.
+  for (auto it = sizesSeen_.begin(); it != sizesSeen_.end();)
+    it = it->second + 1 < frame_ ? sizesSeen_.erase(it) : std::next(it);
   for (auto it = textures_.begin(); it != textures_.end();) {
     auto next = std::next(it);
     if (frame_ - it->second.lastUsed > kIdleFrames) Evict(it);

@@ -21,9 +21,15 @@ class SpriteCache {
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
 
-  // The texture to draw sprite `name` into a widthPx x heightPx rectangle;
-  // null when the sprite cannot be read (reported once per name).
-  SDL_Texture* Get(const std::string& name, float widthPx, float heightPx);
+  struct Texture {
+    SDL_Texture* texture = nullptr;  // null when the sprite cannot be read (reported once)
+    int width = 0, height = 0;       // its pixel size
+  };
+  // The texture to draw sprite `name` into a widthPx x heightPx rectangle.
+  // A sprite shown at the same size two frames running gets a texture of
+  // exactly that size (a plain copy is much cheaper than a scaled one on
+  // the software renderer); sizes that keep changing share size buckets.
+  Texture Get(const std::string& name, float widthPx, float heightPx);
 
   // Called once per frame: drops textures over the memory budget, least
   // recently drawn first, and anything unused for a long time.
@@ -43,17 +49,19 @@ class SpriteCache {
 
  private:
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Texture t;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
   };
   const std::vector<char>* Source(const std::string& name);
+  Texture Rasterize(const std::string& name, std::string key, int w, int h);
   void Evict(std::unordered_map<std::string, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
   std::unordered_map<std::string, std::vector<char>> sources_;  // SVG bytes by name
   std::unordered_set<std::string> broken_;                      // reported already
-  std::unordered_map<std::string, Entry> textures_;             // key: name '@' bucket
+  std::unordered_map<std::string, Entry> textures_;  // key: name '@' bucket, or name '#' w 'x' h
+  std::unordered_map<std::string, uint64_t> sizesSeen_;  // exact key: the last frame asked for
   size_t bytes_ = 0;
   uint64_t frame_ = 0;
   uint64_t rasterizations_ = 0;
