@@ -45,6 +45,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) {
     pending_->failed = true;
     pending_->error = "no scene with build index " + std::to_string(buildIndex);
+    runtime_.log.Write("Scene load failed: " + pending_->error);
   }
   return pending_;
 }
