@@ -20,15 +20,19 @@ int MixVolume(float v) {
 }
 }  // namespace
 
-AudioMixer::~AudioMixer() {
+AudioMixer::~AudioMixer() { Close(); }
+
+void AudioMixer::Close() {
   stopWorker_ = true;
   if (worker_.joinable()) worker_.join();
   if (!open_) return;
   StopAll();
   for (auto& [name, clip] : clips_)
     if (clip.whole) Mix_FreeChunk(clip.whole);
+  clips_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
 }
 
 bool AudioMixer::Open() {

@@ -37,6 +37,7 @@ class AudioMixer {
   // False when there is no audio device: then Sync does nothing, and the
   // reason is written to stderr once.
   bool Open();
+  void Close();  // before SDL_Quit; the destructor calls it too
   bool isOpen() const { return open_; }
   int sampleRate() const { return rate_; }
 

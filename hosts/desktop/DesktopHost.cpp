@@ -12,8 +12,8 @@
 namespace groove {
 
 DesktopHost::~DesktopHost() {
-  mixer_.StopAll();
   runtime_.reset();  // the scene goes before the services it used
+  mixer_.Close();
   painter_.reset();
   platform_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
