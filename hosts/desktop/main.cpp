@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   if (code == ScriptRunner::kHeld && !run.script.empty()) code = runner.RunFile(run.script);
   // Something to look at even when nothing was asked to run.
   if (code == ScriptRunner::kHeld && runner.framesRun() == 0) code = runner.RunFrames(1);
+  std::cout << runner.Summary() << std::endl;
   if (!screenshot.empty()) {
     if (!host.SaveScreenshot(screenshot)) {
       std::fprintf(stderr, "groove: %s\n", host.error().c_str());
