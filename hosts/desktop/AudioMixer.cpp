@@ -20,7 +20,9 @@ int MixVolume(float v) {
 }
 }  // namespace
 
-AudioMixer::~AudioMixer() { Close(); }
+AudioMixer::~AudioMixer() {
+  Close();
+}
 
 void AudioMixer::Close() {
   stopWorker_ = true;
