@@ -354,28 +354,29 @@ void PersistentCall::ReadJson(const Json& j, PersistentCall& out, LoadContext& c
   if (!j.is_object())
     throw LoadError("expected a call {\"target\": {\"ref\": ID}, \"op\": NAME}, found " +
                     detail::JsonTypeName(j));
+  if (!j.contains("op") || !j["op"].is_string()) throw LoadError("a call needs an \"op\" name");
+  out.op = j["op"].get<std::string>();
+  std::string where = "operation \"" + out.op + "\": ";
   for (auto& [key, value] : j.items()) {
     (void)value;
     if (key != "target" && key != "component" && key != "op" && key != "arg" && key != "comment")
-      throw LoadError("unknown key \"" + key + "\" in a call");
+      throw LoadError(where + "unknown key \"" + key + "\" in a call");
   }
-  if (!j.contains("target")) throw LoadError("a call needs a \"target\"");
-  if (!j.contains("op") || !j["op"].is_string()) throw LoadError("a call needs an \"op\" name");
+  if (!j.contains("target")) throw LoadError(where + "a call needs a \"target\"");
   try {
     ValueCodec<Ref<GameObject>>::Read(j["target"], out.target, ctx);
   } catch (const LoadError& e) {
-    throw LoadError(std::string("\"target\": ") + e.what());
+    throw LoadError(where + "\"target\": " + e.what());
   }
-  if (!out.target) throw LoadError("\"target\": a call needs an object");
-  out.op = j["op"].get<std::string>();
+  if (!out.target) throw LoadError(where + "\"target\": a call needs an object");
   out.component.clear();
   if (j.contains("component")) {
-    if (!j["component"].is_string()) throw LoadError("\"component\" must be a type name");
+    if (!j["component"].is_string()) throw LoadError(where + "\"component\" must be a type name");
     out.component = j["component"].get<std::string>();
   }
   out.arg = j.contains("arg") ? j["arg"] : Json();
   if (!out.arg.is_null() && !out.arg.is_primitive())
-    throw LoadError("\"arg\" must be a number, a boolean or a string");
+    throw LoadError(where + "\"arg\" must be a number, a boolean or a string");
 }
 
 Json PersistentCall::ToJson() const {

@@ -636,6 +636,10 @@ TEST(UISceneTest, BadClickListsAreLoadErrorsNamingTheButtonAndTheOp) {
       EXPECT_NE(m.find("menu.json"), std::string::npos) << m;
       EXPECT_NE(m.find("\"Buy\""), std::string::npos) << "names the button: " << m;
       EXPECT_NE(m.find(k.says), std::string::npos) << m;
+      Json call = Json::parse(k.call);
+      if (call.is_object() && call.contains("op"))
+        EXPECT_NE(m.find("\"" + call["op"].get<std::string>() + "\""), std::string::npos)
+            << "names the operation: " << m;
     }
   }
 }
