@@ -1,0 +1,164 @@
+// The desktop host offscreen: SDL events to touches and the back key, and
+// draw list items landing where the game put them (y up, counter-clockwise).
+#if __has_include(<SDL.h>)  // only built with the desktop host
+#include "hosts/desktop/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Scene.h"
+
+namespace groove {
+namespace {
+
+class DesktopHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DesktopHost::Options o;
+    o.offscreen = true;
+    o.audio = false;
+    o.windowWidth = 600;  // game rectangle 450 x 800 at x = 75
+    o.windowHeight = 800;
+    host_ = std::make_unique<DesktopHost>();
+    ASSERT_TRUE(host_->Open(o)) << host_->error();
+    host_->runtime().SetScene(std::make_unique<Scene>(host_->runtime(), "empty"));
+  }
+  static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+  static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.which = which;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  const Input& Frame() {
+    EXPECT_TRUE(host_->PumpEvents());
+    host_->Step(1.0 / 60);
+    return host_->runtime().input;
+  }
+  Uint32 PixelAt(int x, int y) {
+    Uint32 p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(host_->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return p & 0xffffffu;
+  }
+  std::unique_ptr<DesktopHost> host_;
+};
+
+TEST_F(DesktopHostTest, ClickShorterThanAFrameStillBeginsThenEndsAtTheGameBottomLeft) {
+  EXPECT_EQ(host_->box().x, 75);
+  EXPECT_EQ(host_->box().width, 450);
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 75, 800));
+  Push(Mouse(SDL_MOUSEBUTTONUP, 75, 800));
+  const Input& in = Frame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 0);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 0);
+  ASSERT_EQ(Frame().touchCount(), 1);
+  EXPECT_EQ(host_->runtime().input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Frame().touchCount(), 0);
+}
+
+TEST_F(DesktopHostTest, MouseDragsWithYUpAndIgnoresMouseEventsMadeFromTouches) {
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 300, 400));
+  Frame();
+  Push(Mouse(SDL_MOUSEMOTION, 310, 390));
+  Push(Mouse(SDL_MOUSEMOTION, 0, 0, SDL_TOUCH_MOUSEID));  // SDL's copy of a touch
+  const Input& in = Frame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 235);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 410);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.y, 10);
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
+  EXPECT_EQ(Frame().GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST_F(DesktopHostTest, FingersGetTheirOwnIdsAndMapFromNormalizedWindowCoordinates) {
+  Push(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+  const Input& in = Frame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 225);  // 0.5 of 600, less the bar
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 600);
+  Push(Finger(SDL_FINGERMOTION, 77, 0.6f, 0.25f));
+  Push(Finger(SDL_FINGERDOWN, 88, 0.25f, 0.75f));
+  Frame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Began);
+  EXPECT_NE(in.GetTouch(0).fingerId, in.GetTouch(1).fingerId);
+  Push(Finger(SDL_FINGERUP, 77, 0.6f, 0.25f));
+  Push(Finger(SDL_FINGERUP, 88, 0.25f, 0.75f));
+  Frame();
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Ended);
+  EXPECT_EQ(Frame().touchCount(), 0);
+}
+
+TEST_F(DesktopHostTest, BackKeysGoDownForOneFrameAndCloseQuits) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_AC_BACK}) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = key;
+    Push(k);
+    EXPECT_TRUE(Frame().backKeyDown()) << key;
+    EXPECT_FALSE(Frame().backKeyDown()) << key;
+    k.key.repeat = 1;  // held: not a new press
+    Push(k);
+    EXPECT_FALSE(Frame().backKeyDown()) << key;
+  }
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  Push(q);
+  EXPECT_FALSE(host_->PumpEvents());
+}
+
+TEST_F(DesktopHostTest, ItemsLandWherePlacedYUpAndTurnCounterClockwise) {
+  DrawList list;
+  list.clear = {0, 0, 1, 1};
+  DrawItem red;
+  red.kind = DrawItem::Kind::Rect;
+  red.position = {0, 0};
+  red.size = {50, 50};
+  red.color = {1, 0, 0, 1};
+  list.items.push_back(red);
+  // A bar from the centre to the right, turned 90 degrees: it points up.
+  DrawItem bar = red;
+  bar.position = {225, 395};
+  bar.size = {200, 10};
+  bar.pivot = {0, 0.5f};
+  bar.rotation = 90;
+  bar.color = {0, 1, 0, 1};
+  list.items.push_back(bar);
+  host_->painter().Paint(list, host_->box());
+  EXPECT_EQ(PixelAt(10, 400), 0x000000u);        // left bar
+  EXPECT_EQ(PixelAt(75 + 10, 790), 0xff0000u);   // game's bottom-left is the window's bottom
+  EXPECT_EQ(PixelAt(75 + 10, 700), 0x0000ffu);   // clear colour above it
+  EXPECT_EQ(PixelAt(75 + 225, 300), 0x00ff00u);  // above the centre (window y is down)
+  EXPECT_EQ(PixelAt(75 + 225, 500), 0x0000ffu);  // not below it
+  EXPECT_EQ(PixelAt(75 + 350, 400), 0x0000ffu);  // nor where it lay before turning
+}
+
+}  // namespace
+}  // namespace groove
+#endif
