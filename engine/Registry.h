@@ -201,7 +201,7 @@ struct ValueCodec {
     if constexpr (CustomValue<T>) return T::kHasRefs;
     else if constexpr (detail::IsRef<T>::value) return true;
     else if constexpr (detail::IsVector<T>::value)
-      return detail::IsRef<typename detail::IsVector<T>::Element>::value;
+      return ValueCodec<typename detail::IsVector<T>::Element>::kHasRefs;
     else return false;
   }();
 

@@ -488,26 +488,6 @@ void PersistentCall::InvokeWith(float v) const {
   Call(Json(v));
 }
 
-void ValueCodec<std::vector<PersistentCall>>::Read(const Json& j, T& out, LoadContext& ctx) {
-  if (!j.is_array())
-    throw LoadError("expected " + TypeName() + ", found " + detail::JsonTypeName(j));
-  out.clear();
-  out.resize(j.size());
-  for (size_t i = 0; i < j.size(); ++i) {
-    try {
-      PersistentCall::ReadJson(j[i], out[i], ctx);
-    } catch (const LoadError& e) {
-      throw LoadError("[" + std::to_string(i) + "]: " + e.what());
-    }
-  }
-}
-
-Json ValueCodec<std::vector<PersistentCall>>::Write(const T& v) {
-  Json a = Json::array();
-  for (const auto& c : v) a.push_back(c.ToJson());
-  return a;
-}
-
 // ---- Slider and Button ----------------------------------------------------
 
 void Slider::Describe(Schema<Slider>& s) {

@@ -225,20 +225,4 @@ class Button : public UIElement {
   static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.f};
 };
 
-// Lists of click calls carry references; instantiating a template must
-// point them into the copy, which the generic list codec only does for
-// lists of plain references.
-template <>
-struct ValueCodec<std::vector<PersistentCall>> {
-  using T = std::vector<PersistentCall>;
-  static std::string TypeName() { return std::string("list of ") + PersistentCall::kTypeName; }
-  static void Read(const Json& j, T& out, LoadContext& ctx);
-  static Json Write(const T& v);
-  static constexpr bool kHasRefs = true;
-  static void Remap(T& v, const CloneMap& m) {
-    for (auto& c : v) c.Remap(m);
-  }
-  static Object* Follow(const T&, int) { return nullptr; }
-};
-
 }  // namespace groove
