@@ -58,10 +58,12 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
     it->second.lastUsed = frame_;
     return it->second.t;
   }
-  uint64_t& seen = sizesSeen_[exact];
-  bool steady = seen + 1 == frame_ && frame_ > 0;
-  seen = frame_;
-  if (steady) return Rasterize(name, std::move(exact), exactW, exactH);
+  SizeSeen& seen = sizesSeen_[exact];
+  if (seen.lastFrame != frame_) {
+    seen.streak = (seen.streak > 0 && seen.lastFrame + 1 == frame_) ? seen.streak + 1 : 1;
+    seen.lastFrame = frame_;
+  }
+  if (seen.streak >= kSteadyFrames) return Rasterize(name, std::move(exact), exactW, exactH);
 
   // Rasterize with the file's own aspect and let the copy stretch it, so the
   // size bucket is a single number: the long side at the larger scale.
@@ -137,7 +139,7 @@ void SpriteCache::EndFrame() {
   ++frame_;
   // Only last frame's sizes can turn out steady; forget the rest.
   for (auto it = sizesSeen_.begin(); it != sizesSeen_.end();)
-    it = it->second + 1 < frame_ ? sizesSeen_.erase(it) : std::next(it);
+    it = it->second.lastFrame + 1 < frame_ ? sizesSeen_.erase(it) : std::next(it);
   for (auto it = textures_.begin(); it != textures_.end();) {
     auto next = std::next(it);
     if (frame_ - it->second.lastUsed > kIdleFrames) Evict(it);

@@ -26,8 +26,8 @@ class SpriteCache {
     int width = 0, height = 0;       // its pixel size
   };
   // The texture to draw sprite `name` into a widthPx x heightPx rectangle.
-  // A sprite shown at the same size two frames running gets a texture of
-  // exactly that size (a plain copy is much cheaper than a scaled one on
+  // A sprite shown at the same size kSteadyFrames frames running gets a
+  // texture of exactly that size (a plain copy is much cheaper than a scaled one on
   // the software renderer); sizes that keep changing share size buckets.
   Texture Get(const std::string& name, float widthPx, float heightPx);
 
@@ -46,6 +46,9 @@ class SpriteCache {
   static constexpr size_t kBudgetBytes = 192u << 20;
   static constexpr uint64_t kIdleFrames = 600;
   static constexpr int kMaxSide = 4096;
+  // Long enough that a slow zoom stays on buckets instead of rasterizing at
+  // every whole-pixel step.
+  static constexpr int kSteadyFrames = 8;
 
  private:
   struct Entry {
@@ -61,7 +64,11 @@ class SpriteCache {
   std::unordered_map<std::string, std::vector<char>> sources_;  // SVG bytes by name
   std::unordered_set<std::string> broken_;                      // reported already
   std::unordered_map<std::string, Entry> textures_;  // key: name '@' bucket, or name '#' w 'x' h
-  std::unordered_map<std::string, uint64_t> sizesSeen_;  // exact key: the last frame asked for
+  struct SizeSeen {
+    uint64_t lastFrame = 0;
+    int streak = 0;  // frames running it was asked for
+  };
+  std::unordered_map<std::string, SizeSeen> sizesSeen_;  // by exact key
   size_t bytes_ = 0;
   uint64_t frame_ = 0;
   uint64_t rasterizations_ = 0;
