@@ -12,6 +12,7 @@
 
 namespace groove {
 
+class Rigidbody2D;
 class Scene;
 
 class GameObject final : public Object {
@@ -90,8 +91,14 @@ class GameObject final : public Object {
   }
   Component* AddComponent(const ComponentType& type);
 
+  // The live body on this object, kept by Rigidbody2D so that colliders find
+  // it without walking components at every physics step.
+  Rigidbody2D* body2D() const { return body2D_; }
+
  private:
   friend class Scene;
+  friend class Rigidbody2D;
+  Rigidbody2D* body2D_ = nullptr;
   Scene* scene_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

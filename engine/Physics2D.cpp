@@ -43,9 +43,18 @@ void Rigidbody2D::MovePosition(Vec2 p) {
 
 void Rigidbody2D::Attach() {
   scene().bodies.push_back(this);
+  if (!gameObject().body2D_) gameObject().body2D_ = this;
 }
 void Rigidbody2D::Detach() {
   ListRemove(scene().bodies, this);
+  GameObject& go = gameObject();
+  if (go.body2D_ != this) return;
+  go.body2D_ = nullptr;
+  for (const auto& c : go.components())  // a second body on the object takes over
+    if (auto* b = dynamic_cast<Rigidbody2D*>(c.get()); b && b != this) {
+      go.body2D_ = b;
+      break;
+    }
 }
 
 namespace {
@@ -72,10 +81,16 @@ void Collider2D::OnEnable() {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   // Asked for every collider at every step: compare type records rather than
   // casting each component.
+  // Live objects know their body; templates are never attached, so look.
   static const ComponentType* bodyType = Registry::Get().Of<Rigidbody2D>();
-  for (const GameObject* o = &gameObject(); o; o = o->parent())
+  for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+    if (!o->IsTemplate()) {
+      if (o->body2D()) return o->body2D();
+      continue;
+    }
     for (const auto& c : o->components())
       if (&c->Type() == bodyType) return static_cast<Rigidbody2D*>(c.get());
+  }
   return nullptr;
 }
 

@@ -396,3 +396,37 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
 
 }  // namespace
 }  // namespace groove
+
+namespace groove {
+namespace {
+
+TEST(PhysicsBodyTest, ACollidersBodyFollowsBodiesComingAndGoing) {
+  test::TestWorld world;
+  GameObject* parent = world.Create("parent");
+  GameObject* child = world.Create("child", parent);
+  auto* box = child->AddComponent<BoxCollider2D>();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  auto* first = parent->AddComponent<Rigidbody2D>();
+  auto* second = parent->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(box->attachedRigidbody(), first);
+  world.scene().Destroy(first);
+  world.Frame();
+  EXPECT_EQ(box->attachedRigidbody(), second) << "the other body takes over";
+  world.scene().Destroy(second);
+  world.Frame();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  auto* own = child->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(box->attachedRigidbody(), own) << "a body on the collider's own object comes first";
+
+  // In a template nothing is attached, yet the body is found.
+  GameObject* tmpl = world.scene().CreateTemplate("tmpl");
+  auto* tb = tmpl->AddComponent<Rigidbody2D>();
+  auto* tc = world.scene().CreateTemplate("part", tmpl)->AddComponent<CircleCollider2D>();
+  EXPECT_EQ(tc->attachedRigidbody(), tb);
+  GameObject* copy = world.scene().Instantiate(*tmpl);
+  EXPECT_EQ(copy->FindChild("part")->GetComponent<CircleCollider2D>()->attachedRigidbody(),
+            copy->GetComponent<Rigidbody2D>());
+}
+
+}  // namespace
+}  // namespace groove
