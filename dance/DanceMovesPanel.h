@@ -1,10 +1,16 @@
-// The HUD's dance move slots; slot 1 holds the move of the run. For now only
-// the ids and flags the run flow reads and clears.
+// The HUD's dance move slots: slot 1 shows the icon of the move of the run,
+// whose id every move-dependent part of the game reads from here.
 #pragma once
 
+#include <vector>
+
+#include "engine/Assets.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 namespace groove {
+
+class Image;
 
 class DanceMovesPanel : public Component {
  public:
@@ -12,10 +18,21 @@ class DanceMovesPanel : public Component {
 
   static constexpr int kNoMove = 100;  // no move picked yet
 
+  Ref<Image> slot1;
+  Ref<Image> slot2;
+  std::vector<Sprite> danceMovesIcon;  // one per move id
+  std::vector<Sprite> elementsIcon;    // slot 2's icons
   int danceMoveIDSlot1 = kNoMove;
   int danceMoveIDSlot2 = kNoMove;
   bool isSlot1Used = false;
   bool isSlot2Used = false;
+  Ref<GameObject> slot1Object;
+  Ref<GameObject> slot2Object;
+
+  void Awake() override;
+  void Update() override;
+
+  void DanceMovesSlotsManagement();
 };
 
 }  // namespace groove

@@ -1,0 +1,24 @@
+// The you-won panel's end event.
+#include "dance/ComunucateWinAnimationFinished.h"
+
+#include "dance/DanceMovesManager.h"
+#include "run/MyGameManager.h"
+
+namespace groove {
+
+void ComunucateWinAnimationFinished::Describe(Schema<ComunucateWinAnimationFinished>& s) {
+  using C = ComunucateWinAnimationFinished;
+  s.Field("danceMovesManager", &C::danceMovesManager).Field("gameManager", &C::gameManager);
+  s.Op("ImDone", &C::ImDone);
+}
+
+void ComunucateWinAnimationFinished::ImDone() {
+  if (danceMovesManager) danceMovesManager->winAnimationFinished = true;
+  if (!gameManager) return;
+  for (const auto& o : gameManager->ObjectsToShow)
+    if (o) o->SetActive(true);
+}
+
+GROOVE_COMPONENT(ComunucateWinAnimationFinished)
+
+}  // namespace groove
