@@ -41,7 +41,7 @@ class DanceRig {
     hand = s.FindIncludingInactive("HintHand");
     handAnimator = hand->GetComponent<Animator>();
     enemyTemplate = spawner->Enemies.at(0).get();  // the game's first enemy
-    world.Frame();  // wakes and starts everything
+    world.Frame();                                 // wakes and starts everything
   }
 
   // The move of the run, as a pick in the selection panel leaves it.
