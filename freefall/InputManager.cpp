@@ -61,8 +61,24 @@ const char* PhaseName(TouchPhase p) {
 
 }  // namespace
 
-void InputManager::TouchRecord::ReadJson(const Json&, TouchRecord&, LoadContext&) {
-  throw LoadError("a touch comes from the screen, a scene cannot set one");
+// The runner may set it to replay a frame: {"fingerId": 0, "position": [x, y], "phase": "moved"}.
+void InputManager::TouchRecord::ReadJson(const Json& j, TouchRecord& out, LoadContext& ctx) {
+  if (!j.is_object()) throw LoadError("a touch is {\"fingerId\", \"position\", \"phase\"}");
+  TouchRecord t;
+  if (j.contains("fingerId")) ValueCodec<int>::Read(j["fingerId"], t.fingerId, ctx);
+  if (j.contains("position")) ValueCodec<Vec2>::Read(j["position"], t.position, ctx);
+  if (j.contains("phase")) {
+    const std::string p = j["phase"].is_string() ? j["phase"].get<std::string>() : "";
+    bool known = false;
+    for (TouchPhase ph : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
+                          TouchPhase::Ended, TouchPhase::Canceled})
+      if (p == PhaseName(ph)) {
+        t.phase = ph;
+        known = true;
+      }
+    if (!known) throw LoadError("unknown touch phase \"" + p + "\"");
+  }
+  out = t;
 }
 
 Json InputManager::TouchRecord::ToJson() const {

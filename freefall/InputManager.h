@@ -20,8 +20,8 @@ class MyGameManager;
 
 class InputManager : public Component {
  public:
-  // The first touch of a frame as the fall last saw it. Only the runner
-  // prints it; a scene has no business setting it.
+  // The first touch of a frame as the fall last saw it; private state that
+  // the runner prints (and may set to replay a frame).
   struct TouchRecord : Touch {
     static constexpr const char* kTypeName = "touch";
     static constexpr bool kHasRefs = false;

@@ -210,5 +210,28 @@ TEST(InputManagerLoadTest, AGestureWordAsStartValueIsALoadError) {
   EXPECT_NO_THROW(m.Validate());
 }
 
+TEST(InputManagerLoadTest, TheTouchRecordPrintsAndReadsBackAndRejectsAnUnknownPhase) {
+  struct NoContext : LoadContext {
+    GameObject* ResolveObject(const std::string&) override { return nullptr; }
+    GameObject* LoadPrefab(const std::string&) override { return nullptr; }
+  } ctx;
+  InputManager m;
+  m.touch.fingerId = 2;
+  m.touch.position = {10, 20};
+  m.touch.phase = TouchPhase::Stationary;
+  const FieldInfo* field = Registry::Get().Of<InputManager>()->FindField("touch");
+  ASSERT_NE(field, nullptr);
+  EXPECT_FALSE(field->sceneSettable);
+  const Json printed = field->write(m);
+  EXPECT_EQ(printed["phase"], "stationary");
+  InputManager copy;
+  field->read(copy, printed, ctx);
+  EXPECT_EQ(copy.touch.fingerId, 2);
+  EXPECT_EQ(copy.touch.position, (Vec2{10, 20}));
+  EXPECT_EQ(copy.touch.phase, TouchPhase::Stationary);
+  EXPECT_THROW(field->read(copy, Json{{"phase", "pressed"}}, ctx), LoadError);
+  EXPECT_THROW(field->read(copy, Json(3), ctx), LoadError);
+}
+
 }  // namespace
 }  // namespace groove
