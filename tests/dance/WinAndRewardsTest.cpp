@@ -85,6 +85,31 @@ INSTANTIATE_TEST_SUITE_P(Moves, WonEndTest,
                                            WonEndCase{2, true, 7, "Falling Normal Break"},
                                            WonEndCase{3, true, 20, "Falling Normal Secret"}));
 
+// The heroine's pose holds raise the final pose at the end of each lap; the
+// shipped lists and time limit keep that from landing before the sequence
+// is complete, even for a player who takes nearly all the time every
+// gesture allows.
+class SlowPlayerTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SlowPlayerTest, FinalPoseComesOnlyAfterTheLastGesture) {
+  DanceRig rig;
+  rig.UseMove(GetParam());
+  rig.StartBattle();
+  const float wait = rig.dance->timeToPerformDanceMove - 0.2f;  // the swipe takes four frames
+  for (int i = 0; i < 12 && !rig.dance->win; ++i) {
+    for (int f = 0; f < static_cast<int>(wait * 60); ++f) {
+      rig.world.Frame();
+      ASSERT_NE(rig.dance->currentAnimationState, States::FinalPose) << "gesture " << i;
+    }
+    rig.Answer();
+    ASSERT_FALSE(rig.gm->dead) << "gesture " << i;
+  }
+  ASSERT_TRUE(rig.dance->win);
+  EXPECT_TRUE(rig.FinishWin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SlowPlayerTest, ::testing::Values(0, 1, 2, 3));
+
 TEST(WonEndTest, WithoutTheEndOfTheYouWonAnimationTheBattleStaysWon) {
   DanceRig rig;
   rig.UseMove(0);
