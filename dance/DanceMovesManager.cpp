@@ -560,13 +560,13 @@ void DanceMovesManager::PlayFallingStateOfTheRun() {
 
 void DanceMovesManager::Rewards() {
   const int count = random().Range(minCoinsRange, maxCoinsRange);
+  if (count > 0 && !coinPrefab) {
+    log().Write("DanceMovesManager: no coin template to pay the reward with");
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     initialCoinSpeed -= kCoinSpeedStep;
     const float r = random().Range(-kCoinScatter, kCoinScatter);
-    if (!coinPrefab) {
-      log().Write("DanceMovesManager: no coin template to pay the reward with");
-      return;
-    }
     const Vec3 at{coinStartPosition.x + r, coinStartPosition.y + r, coinStartPosition.z};
     GameObject* coin = scene().Instantiate(*coinPrefab, at);
     if (CoinBehavior* flight = coin ? coin->GetComponent<CoinBehavior>() : nullptr) {
