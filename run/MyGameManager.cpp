@@ -555,8 +555,30 @@ void MyGameManager::ClearDeathLatches() {
 void MyGameManager::ManagePhoneBackKey() {}
 void MyGameManager::ExitGame() {}
 void MyGameManager::RegretedExitGame() {}
-void MyGameManager::DanceMoveSelection() {}
-void MyGameManager::CloseDanceMoveSelection() {}
+void MyGameManager::DanceMoveSelection() {
+  // A move can be picked only once it is owned.
+  for (size_t i = 0; i < danceMovesInSelectionPanel.size(); ++i) {
+    if (!danceMovesInSelectionPanel[i]) continue;
+    const std::vector<bool>* owned =
+        danceMovesManager ? &danceMovesManager->danceMovesAquired : nullptr;
+    danceMovesInSelectionPanel[i]->interactable = owned && i < owned->size() && (*owned)[i];
+  }
+  if (sfx1 && sfxClips.size() > 1) {
+    sfx1->clip = sfxClips[1];
+    sfx1->Play();
+  }
+  SetActive(danceMoveSelectionPanel, true);
+  backPhoneKeyState = BackPhoneKeyState::CloseDanceMoveSelectionPanel;
+}
+
+void MyGameManager::CloseDanceMoveSelection() {
+  if (sfx1 && sfxClips.size() > 1) {
+    sfx1->clip = sfxClips[1];
+    sfx1->Play();
+  }
+  SetActive(danceMoveSelectionPanel, false);
+  backPhoneKeyState = BackPhoneKeyState::CanExitGame;
+}
 void MyGameManager::ShowCredits() {}
 void MyGameManager::HideCredits() {}
 void MyGameManager::RumbleToggles() {}
@@ -566,7 +588,51 @@ void MyGameManager::DifficultManagement() {}
 void MyGameManager::TimeScaleManagement() {}
 void MyGameManager::DrillPowerManagement() {}
 void MyGameManager::BGMManagement() {}
-void MyGameManager::Tutorial() {}
+void MyGameManager::Tutorial() {
+  tutotialTimer += time().deltaTime;
+  if (!spawner) return;
+  MainSpawner& s = *spawner;
+  switch (tutorialPhase) {
+    case 0:  // the dance lesson: enemies straight below the heroine
+      s.enemySpawnChance = 0.99f;
+      s.obstacleSpawnChance = 0;
+      s.minTimeToSpawn = 1;
+      s.maxTimeToSpawn = 2;
+      s.enemySpawnPosition = {zephTransform ? zephTransform->position().x : 0.f,
+                              MainSpawner::kSpawnY, 0};
+      break;
+    case 1:  // the drill lesson: one announced obstacle in the middle
+      s.enemySpawnChance = 0;
+      s.obstacleSpawnChance = 0.99f;
+      s.minTimeToSpawn = 1;
+      s.maxTimeToSpawn = 3;
+      s.randomObstacle = 0;
+      s.obstacleSpawnPosition = {0, MainSpawner::kSpawnY, 0};
+      SetActive(s.newObstacleWarning, true);
+      if (!tutorialObstacle) break;
+      if (!fadeInOnce) {
+        fadeInOnce = true;
+        if (tutorialHandAnimator) tutorialHandAnimator->SetInteger("State", 1);
+      }
+      if (inputManager && inputManager->currentGestureV == "down") {
+        tutorialFirstObstacleSpawned = true;
+        tutorialPhase = 2;
+        if (tutorialHandAnimator) tutorialHandAnimator->SetInteger("State", 2);
+        tutotialTimer = 0;
+        fadeInOnce = false;
+      }
+      break;
+    case 2:  // done: the normal mix from now on
+      s.enemySpawnChance = 0.25f;
+      s.obstacleSpawnChance = 0.85f;
+      s.minTimeToSpawn = 1.5f;
+      s.maxTimeToSpawn = 2;
+      tutorialCompleted = true;
+      break;
+    default:
+      break;
+  }
+}
 void MyGameManager::BossBattleStoryRewardManagement() {}
 void MyGameManager::OpenReWatchPanel() {}
 void MyGameManager::CloseReWatchPanel() {}
