@@ -34,6 +34,7 @@ class Component : public Object {
   void SetEnabled(bool on);
   bool IsActiveAndEnabled() const;
   bool IsDestroyQueued() const;  // this component, its object or a parent is going
+  bool destroyQueuedSelf() const { return destroyQueued_; }  // this component alone
 
   // Lifecycle hooks: see Scene.h for when each runs.
   virtual void Awake() {}

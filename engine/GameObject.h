@@ -34,6 +34,13 @@ class GameObject final : public Object {
   }
   void SetActive(bool on);
   bool IsTemplate() const { return template_; }
+  // Active in hierarchy and not queued for destruction, in one walk up: the
+  // per-step and per-frame passes ask both of every object.
+  bool LiveInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (!o->active_ || o->destroyQueued_) return false;
+    return true;
+  }
   // Destroy was called on this object or a parent; it goes at the end of the frame.
   bool IsDestroyQueued() const {
     for (const GameObject* o = this; o; o = o->parent_)

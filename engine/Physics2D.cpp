@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -183,6 +184,37 @@ bool PhysicsWorld::SetContains(const std::vector<uint64_t>& set, uint64_t key) {
   }
 }
 
+namespace {
+// Unsigned bits that order like the float (zero of either sign alike).
+uint32_t SortableBits(float f) {
+  f += 0.0f;  // -0 becomes +0, so the two compare equal as before
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+
+// Sorts by the high 32 bits, stably, a byte at a time; bytes that are the
+// same in every key (the top ones, usually) cost one counting pass only.
+void RadixSortHigh32(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+  const size_t n = keys.size();
+  uint32_t counts[4][256] = {};
+  for (uint64_t k : keys)
+    for (int b = 0; b < 4; ++b) ++counts[b][(k >> (32 + 8 * b)) & 0xff];
+  for (int b = 0; b < 4; ++b) {
+    const int shift = 32 + 8 * b;
+    if (n == 0 || counts[b][(keys[0] >> shift) & 0xff] == n) continue;
+    uint32_t at = 0;
+    for (uint32_t& c : counts[b]) {
+      uint32_t here = c;
+      c = at;
+      at += here;
+    }
+    for (uint64_t k : keys) spare[counts[b][(k >> shift) & 0xff]++] = k;
+    keys.swap(spare);
+  }
+}
+}  // namespace
+
 void PhysicsWorld::Step(Scene& scene, float dt) {
   for (Rigidbody2D* b : scene.bodies) {
     if (!b->simulated || !b->gameObject().activeInHierarchy()) continue;
@@ -199,11 +231,33 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 
   entries_.clear();
   double sum[2] = {0, 0}, sumSq[2] = {0, 0};
+  static const ComponentType* boxType = Registry::Get().Of<BoxCollider2D>();
+  static const ComponentType* circleType = Registry::Get().Of<CircleCollider2D>();
   for (Collider2D* c : scene.colliders) {
-    if (!c->IsActiveAndEnabled() || c->IsDestroyQueued()) continue;
-    Entry e{c, c->attachedRigidbody(), {}, {}, false, {}, 0, c->isTrigger, c->serial};
+    const GameObject& go = c->gameObject();
+    if (!c->enabled() || c->destroyQueuedSelf() || !go.LiveInHierarchy()) continue;
+    Entry e{c, nullptr, {}, {}, false, {}, 0, c->isTrigger, c->serial};
+    // Most colliders sit on an unturned root object: the same arithmetic as
+    // TransformPoint and lossyScale, without their walks and calls.
+    const bool plainRoot = !go.parent() && go.localEulerAngles.z == 0;
+    e.body = plainRoot && !go.IsTemplate() ? go.body2D() : c->attachedRigidbody();
     if (e.body && !e.body->simulated) e.body = nullptr;
-    if (const CircleCollider2D* circle = c->AsCircle()) {
+    if (plainRoot && &c->Type() == circleType) {
+      const auto* circle = static_cast<const CircleCollider2D*>(c);
+      const Vec3 s = go.localScale;
+      e.circle = true;
+      e.centre = Vec2{circle->offset.x * s.x, circle->offset.y * s.y} + go.localPosition.xy();
+      e.radius = circle->radius * std::max(std::fabs(s.x), std::fabs(s.y));
+      e.min = {e.centre.x - e.radius, e.centre.y - e.radius};
+      e.max = {e.centre.x + e.radius, e.centre.y + e.radius};
+    } else if (plainRoot && &c->Type() == boxType) {
+      const auto* box = static_cast<const BoxCollider2D*>(c);
+      const Vec3 s = go.localScale;
+      Vec2 centre = Vec2{box->offset.x * s.x, box->offset.y * s.y} + go.localPosition.xy();
+      Vec2 half{std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f};
+      e.min = centre - half;
+      e.max = centre + half;
+    } else if (const CircleCollider2D* circle = c->AsCircle()) {
       e.circle = true;
       e.centre = circle->WorldCentre();
       e.radius = circle->WorldRadius();
@@ -236,15 +290,14 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     orderAlongY_ = alongY;
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return lo(a) < lo(b); });
   } else {
+    // A stable radix sort of the last order: equal starts keep their last
+    // order, as an insertion sort would, without its unpredictable branches.
     sortKeys_.resize(order_.size());
-    for (size_t i = 0; i < order_.size(); ++i) sortKeys_[i] = {lo(order_[i]), order_[i]};
-    for (size_t i = 1; i < sortKeys_.size(); ++i) {  // insertion sort of a nearly sorted list
-      auto v = sortKeys_[i];
-      size_t k = i;
-      for (; k > 0 && sortKeys_[k - 1].first > v.first; --k) sortKeys_[k] = sortKeys_[k - 1];
-      sortKeys_[k] = v;
-    }
-    for (size_t i = 0; i < order_.size(); ++i) order_[i] = sortKeys_[i].second;
+    sortSpare_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+      sortKeys_[i] = uint64_t{SortableBits(lo(order_[i]))} << 32 | order_[i];
+    RadixSortHigh32(sortKeys_, sortSpare_);
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(sortKeys_[i]);
   }
   // Strips across the sweep axis, a few colliders wide; a collider sits in
   // every strip it reaches, and a pair is judged only in the strip where the
@@ -282,9 +335,16 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t ei = order_[i];
     const Entry& e = entries_[ei];
-    StripItem item{alongY ? e.min.y : e.min.x, alongY ? e.max.y : e.max.x,
-                   alongY ? e.min.x : e.min.y, alongY ? e.max.x : e.max.y, ei};
+    StripItem item{alongY ? e.min.y : e.min.x,
+                   alongY ? e.max.y : e.max.x,
+                   alongY ? e.min.x : e.min.y,
+                   alongY ? e.max.x : e.max.y,
+                   e.body,
+                   ei,
+                   0,
+                   e.isTrigger};
     int s0 = stripOf(item.crossLo), s1 = stripOf(item.crossHi);
+    item.firstStrip = static_cast<uint16_t>(s0);
     for (int k = s0; k <= s1; ++k) stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
   }
 
@@ -298,12 +358,14 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
         // One branch, taken rarely: the two halves alone would mispredict half the time.
         const bool apart = (y.crossHi < x.crossLo) | (y.crossLo > x.crossHi);
         if (apart) continue;
-        if (stripOf(std::max(x.crossLo, y.crossLo)) != k) continue;  // judged in another strip
+        // Judged in the strip of the later cross-axis start (strips grow
+        // with the coordinate, so that is the later of the two first strips).
+        if (std::max(x.firstStrip, y.firstStrip) != k) continue;
+        if (!x.body && !y.body) continue;          // the body rule
+        if (x.body && x.body == y.body) continue;  // parts of one body
+        if (!x.isTrigger && !y.isTrigger) continue;
         const Entry& a = entries_[x.entry];
         const Entry& b = entries_[y.entry];
-        if (!a.body && !b.body) continue;          // the body rule
-        if (a.body && a.body == b.body) continue;  // parts of one body
-        if (!a.isTrigger && !b.isTrigger) continue;
         if (!ShapesOverlap(a, b)) continue;
         uint32_t first = std::min(a.serial, b.serial);
         uint32_t second = std::max(a.serial, b.serial);

@@ -112,15 +112,21 @@ class PhysicsWorld {
   // The sweep runs in strips across the other axis, so that a collider is
   // only compared with those near it on both axes. Each strip lists its
   // colliders in sweep order.
+  // Carries what the pair filters need, so that most candidate pairs are
+  // turned down without touching entries_.
   struct StripItem {
     float lo, hi;            // along the sweep axis
     float crossLo, crossHi;  // across it
+    const Rigidbody2D* body;
     uint32_t entry;
+    uint16_t firstStrip;  // the strip of crossLo
+    bool isTrigger;
   };
   std::vector<uint32_t> stripStart_;
   std::vector<uint32_t> stripFill_;
   std::vector<StripItem> stripItems_;
-  std::vector<std::pair<float, uint32_t>> sortKeys_;
+  // Radix sort buffers: the key in the high half, the entry in the low.
+  std::vector<uint64_t> sortKeys_, sortSpare_;
   std::vector<Pair> current_;
   std::vector<uint64_t> previous_;  // pairs overlapping at the last step, as a set
   std::vector<uint64_t> scratch_;

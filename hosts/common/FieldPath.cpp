@@ -149,7 +149,7 @@ std::string FieldPath::FieldText() const {
   for (const Segment& s : segments_) {
     if (!out.empty()) out += '.';
     out += s.name;
-    if (s.index >= 0) out += "[" + std::to_string(s.index) + "]";
+    if (s.index >= 0) out.append("[").append(std::to_string(s.index)).append("]");
   }
   return out;
 }
@@ -244,7 +244,8 @@ Target Walk(Runtime& rt, const FieldPath& path, size_t upTo) {
           IndexInto(list, s.index, where + "." + s.name);
         }
         Object* next = f->follow(*at.component, s.index);
-        where += "." + s.name + (s.index >= 0 ? "[" + std::to_string(s.index) + "]" : "");
+        where.append(".").append(s.name);
+        if (s.index >= 0) where.append("[").append(std::to_string(s.index)).append("]");
         if (!next) throw FieldPathError(where + " is null");
         if (auto* go = dynamic_cast<GameObject*>(next)) {
           at = Target{Target::Kind::Object, go, nullptr};
