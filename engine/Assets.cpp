@@ -2,7 +2,8 @@
 #include "engine/Assets.h"
 
 #include <fstream>
-#include <regex>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -16,11 +17,41 @@ std::string& RootStorage() {
   return root;
 }
 
-float Attribute(const std::string& head, const char* name, float fallback) {
-  std::regex re(std::string("\\s") + name + "\\s*=\\s*\"\\s*([-0-9.]+)");
-  std::smatch m;
-  if (std::regex_search(head, m, re)) return std::stof(m[1].str());
-  return fallback;
+// The quoted value of an attribute of the opening tag, or null: the name
+// must follow white space, so that "width" does not match "stroke-width".
+const char* AttributeValue(const std::string& head, const std::string& name) {
+  for (size_t at = head.find(name); at != std::string::npos; at = head.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(head[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+    if (i >= head.size() || head[i] != '=') continue;
+    ++i;
+    while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+    if (i >= head.size() || head[i] != '"') continue;
+    return head.c_str() + i + 1;
+  }
+  return nullptr;
+}
+
+// Reads up to two numbers (separated by white space or a comma) from an
+// attribute; returns how many it read.
+int Numbers(const std::string& head, const std::string& name, float out[2]) {
+  const char* p = AttributeValue(head, name);
+  int n = 0;
+  while (p && n < 2) {
+    while (std::isspace(static_cast<unsigned char>(*p)) || (n > 0 && *p == ',')) ++p;
+    char* end = nullptr;
+    const float v = std::strtof(p, &end);
+    if (end == p) break;
+    out[n++] = v;
+    p = end;
+  }
+  return n;
+}
+
+float Attribute(const std::string& head, const std::string& name, float fallback) {
+  float v[2];
+  return Numbers(head, name, v) >= 1 ? v[0] : fallback;
 }
 
 SpriteInfo ReadSvgInfo(const std::string& name) {
@@ -35,10 +66,10 @@ SpriteInfo ReadSvgInfo(const std::string& name) {
   std::string head = text.substr(open, text.find('>', open) - open);
   float w = Attribute(head, "width", 100), h = Attribute(head, "height", 100);
   info.size = {w / AssetLibrary::kPixelsPerUnit, h / AssetLibrary::kPixelsPerUnit};
-  std::smatch m;
-  if (std::regex_search(head, m, std::regex("data-pivot\\s*=\\s*\"\\s*([-0-9.]+)[\\s,]+([-0-9.]+)"))) {
+  float pivot[2];
+  if (Numbers(head, "data-pivot", pivot) == 2) {
     // Pivot is given from the top-left in pixels; we keep it from the bottom-left.
-    info.pivot = {std::stof(m[1].str()) / w, 1.f - std::stof(m[2].str()) / h};
+    info.pivot = {pivot[0] / w, 1.f - pivot[1] / h};
   }
   info.found = true;
   return info;

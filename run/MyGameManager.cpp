@@ -2,6 +2,7 @@
 // timer, and the operations that start, restart and leave a run.
 #include "run/MyGameManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "boss/BossBrain.h"
@@ -74,6 +75,7 @@ void SetText(const Ref<Text>& t, std::string s) {
 // first story episode has been seen.
 constexpr float kFirstBossTime = 15;
 constexpr float kLaterBossTime = 35;
+constexpr float kTimeScaleStep = 0.2f;  // per frame, back towards the default
 
 // A death puts the speeds back to the start of a run.
 constexpr float kSpeedAfterDeath = 5;
@@ -222,9 +224,7 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Op("OpenReWatchPanel", &M::OpenReWatchPanel)
       .Op("CloseReWatchPanel", &M::CloseReWatchPanel)
       .Op("LearnNewMoveNow", &M::LearnNewMoveNow)
-      .Op("LearnNewMoveLater", &M::LearnNewMoveLater)
-      .Op("TemporaryStartRun", &M::TemporaryStartRun)
-      .Op("TemporaryDie", &M::TemporaryDie);
+      .Op("LearnNewMoveLater", &M::LearnNewMoveLater);
 }
 
 void MyGameManager::Validate() {
@@ -510,19 +510,60 @@ void MyGameManager::ReturnTuMainMenuAfterIntersitialAd() {
   if (spawner) SetActive(spawner->newObstacleWarning, false);
 }
 
-void MyGameManager::TemporaryStartRun() {
-  if (gameStarted || dead) return;
-  if (danceMovesPanel) {
-    danceMovesPanel->danceMoveIDSlot1 = 0;
-    danceMovesPanel->isSlot1Used = true;
-  }
-  currentStoryReward = 0;
-  timeForBossBattle = kLaterBossTime;  // the basic move's boss time
-  GetReadyToStart();
+// ---- difficulty, speed and time scale ----
+
+void MyGameManager::ChangeTimeScale(float value) {
+  time().timeScale = value;
 }
 
-void MyGameManager::TemporaryDie() {
-  if (gameStarted) dead = true;
+void MyGameManager::DifficultManagement() {
+  gameTime += time().deltaTime;
+  // A step per frame, not per second; the background speed stops with the fall's.
+  if (currentSpeedDifficulty < maxDifficultySpeed) {
+    currentSpeedDifficulty += 0.01f;
+    currentParallaxSpeed += 0.01f;
+  }
+  // Later marks override earlier ones, every frame.
+  if (spawner && gameTime > 5) spawner->maxTimeToSpawn = 1.5f;
+  if (gameTime > 20) {
+    if (danceMovesManager) danceMovesManager->timeToPerformDanceMove = 1;
+    if (spawner) spawner->maxTimeToSpawn = 1.2f;
+  }
+  if (spawner && gameTime > 80) spawner->maxTimeToSpawn = 1;
+
+  // The boss phase waits for an announced obstacle to come in, then for a
+  // clear screen before the banner; no new objects come meanwhile.
+  const bool obstaclePending = spawner && spawner->newObstacle;
+  if (gameTime > timeForBossBattle && !triggerBossOnce && !obstaclePending) {
+    if (BossHP) BossHP->gameObject().SetActive(true);
+    boss = true;
+    if (danceMovesManager) danceMovesManager->bossDanceBattleFinished = false;
+    currentBGMState = BGMState::FadingOut;
+    if (spawner && spawner->startBossBattlePossible) {
+      SetActive(bossBanner, true);
+      triggerBossOnce = true;
+      for (const Ref<GameObject>& o : ObjectsToShow) SetActive(o, false);
+    }
+  }
+}
+
+void MyGameManager::TimeScaleManagement() {
+  // Back to the default by 0.2 a frame from either side, landing on it exactly.
+  float& scale = time().timeScale;
+  if (scale > defaultTimeScale) scale = std::max(scale - kTimeScaleStep, defaultTimeScale);
+  if (scale < defaultTimeScale) scale = std::min(scale + kTimeScaleStep, defaultTimeScale);
+}
+
+void MyGameManager::DrillPowerManagement() {
+  // The dive ends in the frame the time scale is back at the default.
+  if (!inputManager || !inputManager->drillActive || time().timeScale != defaultTimeScale) return;
+  switch (DanceMoveOfTheRun()) {
+    case 1: Play(playerAnimator, "Falling Normal Fox"); break;
+    case 2: Play(playerAnimator, "Falling Normal Break"); break;
+    case 3: Play(playerAnimator, "Falling Normal Secret"); break;
+    default: Play(playerAnimator, "Falling Normal"); break;
+  }
+  inputManager->drillActive = false;
 }
 
 // ---- helpers ----
@@ -583,10 +624,6 @@ void MyGameManager::ShowCredits() {}
 void MyGameManager::HideCredits() {}
 void MyGameManager::RumbleToggles() {}
 void MyGameManager::PauseGame() {}
-void MyGameManager::ChangeTimeScale(float) {}
-void MyGameManager::DifficultManagement() {}
-void MyGameManager::TimeScaleManagement() {}
-void MyGameManager::DrillPowerManagement() {}
 void MyGameManager::BGMManagement() {}
 void MyGameManager::Tutorial() {
   tutotialTimer += time().deltaTime;

@@ -223,12 +223,6 @@ class MyGameManager : public Component {
   void LearnNewMoveNow();
   void LearnNewMoveLater();
 
-  // Temporary until the dance move selection is in: starts a run with the
-  // basic move, as picking it in the selection panel will.
-  void TemporaryStartRun();
-  // Temporary until the falling objects are in: the HUD's die button.
-  void TemporaryDie();
-
  private:
   void GameState();
   void DeathHandling();

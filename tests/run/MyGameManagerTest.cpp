@@ -88,7 +88,7 @@ TEST_F(MyGameManagerTest, AnUnreadableFileStartsTheGameFromFirstStartValues) {
 
 TEST_F(MyGameManagerTest, GettingReadyAndStartingARun) {
   rig.Wake();
-  rig.gm->TemporaryStartRun();
+  rig.GetReady();
   EXPECT_FALSE(rig.menu->activeSelf());
   EXPECT_TRUE(rig.hud->activeSelf());
   EXPECT_EQ(rig.heroineAnimator->CurrentStateName(), "Getting Ready");

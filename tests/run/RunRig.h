@@ -164,9 +164,17 @@ class RunRig {
     return g.IsOk() ? g.Value() : SavedGame{};
   }
 
+  // The basic move picked in the selection panel: the heroine gets ready.
+  void GetReady() {
+    panel->danceMoveIDSlot1 = 0;
+    panel->isSlot1Used = true;
+    gm->currentStoryReward = 0;
+    gm->timeForBossBattle = 35;  // the basic move's boss time
+    gm->GetReadyToStart();
+  }
   // From the menu into a running fall, the way the heroine's jump does it.
   void StartRun() {
-    gm->TemporaryStartRun();
+    GetReady();
     player->StartGame();
     world.Frame();
   }
