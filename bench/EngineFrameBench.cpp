@@ -4,72 +4,12 @@
 // frame in that steady state (the per-frame path must not allocate).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/CountingAllocator.h"
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
 #include "engine/Renderer.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-
-// Every allocation of this binary goes through these, so the benchmark can
-// count the ones made while frames run. They pair malloc with free on
-// purpose, which GCC cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-  return operator new(n, t);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  std::size_t align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace groove {
 namespace {
@@ -136,13 +76,13 @@ void BM_EngineFrame(benchmark::State& state) {
   BusyScene world;
   Build(world, static_cast<int>(state.range(0)));
   long long contactsBefore = world.Contacts();
-  long long allocsBefore = gAllocations.load();
+  long long allocsBefore = bench::Allocations();
   long long frames = 0;
   for (auto _ : state) {
     world.runtime.Frame(1.0 / 60.0);
     ++frames;
   }
-  long long allocs = gAllocations.load() - allocsBefore;
+  long long allocs = bench::Allocations() - allocsBefore;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);
   state.counters["contacts_per_frame"] = benchmark::Counter(

@@ -17,7 +17,7 @@ namespace groove {
 class Scene;
 struct Time;
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   static void Describe(Schema<Animator>& s);
   Animator() = default;

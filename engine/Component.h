@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "engine/Object.h"
 #include "engine/Registry.h"
@@ -75,5 +76,18 @@ class Component : public Object {
   bool destroyQueued_ = false;
   bool attached_ = false;
 };
+
+// The component as a T, or null. A final T can have no subclass, so its
+// registered type answers with one pointer compare; dynamic_cast compares
+// type names, which the per-frame lookups of a busy scene feel. Mark leaf
+// components that are looked up often final.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_final_v<T>) {
+    static const ComponentType* const type = Registry::Get().Of<T>();
+    if (type) return &c->Type() == type ? static_cast<T*>(c) : nullptr;
+  }
+  return dynamic_cast<T*>(c);
+}
 
 }  // namespace groove

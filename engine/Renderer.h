@@ -30,7 +30,7 @@ class Renderer : public Component {
   static void BuildWorldDrawList(Scene& scene, DrawList& list);
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
  public:
   static void Describe(Schema<SpriteRenderer>& s);
   Sprite sprite;

@@ -72,7 +72,7 @@ class Scene {
   T* FindObjectOfType() const {
     for (Component* c : live_)
       if (c && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = ComponentCast<T>(c)) return t;
     return nullptr;
   }
   template <class T>
@@ -80,13 +80,13 @@ class Scene {
     std::vector<T*> out;
     for (Component* c : live_)
       if (c && c->gameObject().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     return out;
   }
   template <class T>
   bool AnyObjectOfType() const {
     for (Component* c : live_)
-      if (c && c->gameObject().activeInHierarchy() && dynamic_cast<T*>(c)) return true;
+      if (c && ComponentCast<T>(c) && c->gameObject().activeInHierarchy()) return true;
     return false;
   }
   const std::vector<Component*>& LiveComponents() const { return live_; }

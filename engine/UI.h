@@ -19,7 +19,7 @@ namespace groove {
 class Camera;
 struct DrawList;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static void Describe(Schema<Canvas>& s);
   Vec2 referenceResolution{1080, 1920};
@@ -53,7 +53,7 @@ struct UIBox {
 // Placement inside the parent's rectangle (or the canvas), in reference
 // pixels. Its object's transform is kept at the world position of the
 // pivot, so world-space code (a coin flying to an icon) can aim at it.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   static void Describe(Schema<RectTransform>& s);
   Vec2 anchorMin{0.5f, 0.5f};
@@ -100,7 +100,7 @@ class UIElement : public Component {
   void AppendDraw(DrawList& list) const;  // lays out the chain and uses the object's own box
 };
 
-class Image : public UIElement {
+class Image final : public UIElement {
  public:
   static void Describe(Schema<Image>& s);
   Sprite sprite;  // none: a plain coloured rectangle
@@ -153,7 +153,7 @@ class RawImage : public UIElement {
 };
 
 // Sizes its object's rect to an aspect ratio (width / height).
-class AspectRatioFitter : public Component {
+class AspectRatioFitter final : public Component {
  public:
   enum class Mode {
     None = 0,
@@ -209,7 +209,7 @@ class Slider : public UIElement {
   void AppendDraw(DrawList&, const UIBox&) const override {}  // drawn by its child images
 };
 
-class Button : public UIElement {
+class Button final : public UIElement {
  public:
   static void Describe(Schema<Button>& s);
   bool interactable = true;

@@ -8,7 +8,7 @@
 
 namespace groove {
 
-class CoinBehavior : public Component {
+class CoinBehavior final : public Component {
  public:
   static void Describe(Schema<CoinBehavior>& s);
 

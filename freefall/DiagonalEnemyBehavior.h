@@ -11,7 +11,7 @@ namespace groove {
 class MyGameManager;
 class Rigidbody2D;
 
-class DiagonalEnemyBehavior : public Component {
+class DiagonalEnemyBehavior final : public Component {
  public:
   // Velocity per unit of distance to the target, per unit of run speed.
   static constexpr float kDiveFactor = 0.03f;

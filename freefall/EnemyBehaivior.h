@@ -10,7 +10,7 @@ class Animator;
 class MyGameManager;
 class Rigidbody2D;
 
-class EnemyBehaivior : public Component {
+class EnemyBehaivior final : public Component {
  public:
   static void Describe(Schema<EnemyBehaivior>& s);
 

@@ -18,7 +18,7 @@ class DanceMovesManager;
 class MainSpawner;
 class MyGameManager;
 
-class InputManager : public Component {
+class InputManager final : public Component {
  public:
   // The first touch of a frame as the fall last saw it; private state that
   // the runner prints (and may set to replay a frame).

@@ -9,7 +9,7 @@ namespace groove {
 class MyGameManager;
 class Rigidbody2D;
 
-class ObstacleBehavior : public Component {
+class ObstacleBehavior final : public Component {
  public:
   static void Describe(Schema<ObstacleBehavior>& s);
 

@@ -18,7 +18,7 @@ class InputManager;
 class MyGameManager;
 class Text;
 
-class PlayerScript : public Component {
+class PlayerScript final : public Component {
  public:
   static void Describe(Schema<PlayerScript>& s);
 

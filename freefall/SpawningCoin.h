@@ -10,7 +10,7 @@ namespace groove {
 class MyGameManager;
 class Rigidbody2D;
 
-class SpawningCoin : public Component {
+class SpawningCoin final : public Component {
  public:
   // World units per second of scaled time on the way to the icon.
   static constexpr float kFlightSpeed = 120;

@@ -37,7 +37,7 @@ class SpriteRenderer;
 class StoresUIManagement;
 class Text;
 
-class MyGameManager : public Component {
+class MyGameManager final : public Component {
  public:
   enum class BGMState : std::int32_t {
     NormalBGM = 0,

@@ -1,0 +1,113 @@
+// Frame cost of a long, busy run in the real game scene, headless: the
+// whole game (spawner, falling objects, contacts, background, HUD) after a
+// minute and a half of play, when the spawner waits least. The heroine keeps
+// the break-dance shield up the whole time, so that nothing ends the run and
+// the shield keeps smashing enemies and obstacles and sending coins to the
+// counter. Also counts heap allocations per frame: spawns instantiate
+// templates, so unlike the bare engine this is not zero.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "bench/CountingAllocator.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "freefall/CollectCoin.h"
+#include "freefall/PlayerScript.h"
+#include "hosts/common/RunnerOptions.h"
+#include "hosts/common/ScriptRunner.h"
+#include "run/MyGameManager.h"
+
+namespace groove {
+namespace {
+
+// From the menu into a run with the basic move, past the tutorial, with the
+// boss kept away so that the spawner never stops.
+constexpr const char* kStartRun = R"(
+until Scene.buildIndex == 1 within 120
+frames 10
+set MyGameManager.tutorialCompleted true
+tap StartButton
+frames 20
+tap DanceMoveBasic
+until MyGameManager.gameStarted == true within 240
+set MyGameManager.timeForBossBattle 1000000
+)";
+
+class BusyRun {
+ public:
+  BusyRun() {
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "groove-bench-freefall").string();
+    std::filesystem::remove_all(data);
+    host::RunnerOptions options;
+    options.dataDir = data;
+    std::string error;
+    std::ostringstream out, err;
+    if (!options.Apply(runtime_, out, error)) Fail(error);
+    host::ScriptRunner runner(runtime_, out, err);
+    std::istringstream script(kStartRun);
+    if (runner.Run(script, "start") != host::ScriptRunner::kHeld) Fail(err.str());
+    Scene& scene = *runtime_.scene();
+    gameManager_ = scene.FindObjectOfType<MyGameManager>();
+    player_ = scene.FindObjectOfType<PlayerScript>();
+    coins_ = scene.FindObjectOfType<CollectCoin>();
+    shield_ = scene.FindIncludingInactive("BreakDanceShield");
+    if (!gameManager_ || !player_ || !coins_ || !shield_) Fail("the game scene lacks a part");
+    for (int i = 0; i < 90 * 60; ++i) Frame();  // past the last of the spawner's marks
+  }
+
+  void Frame() {
+    if (!shield_->activeSelf()) {  // up again as a won break-dance battle brings it
+      player_->protectedByBreakDanceShield = true;
+      shield_->SetActive(true);
+    }
+    runtime_.Frame(host::ScriptRunner::kFrameSeconds);
+  }
+  Runtime& runtime() { return runtime_; }
+  int Coins() const { return coins_->coins; }
+  bool Over() const { return gameManager_->dead || !gameManager_->gameStarted; }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& why) {
+    std::fprintf(stderr, "bench: %s\n", why.c_str());
+    std::exit(1);
+  }
+  Runtime runtime_;
+  MyGameManager* gameManager_ = nullptr;
+  PlayerScript* player_ = nullptr;
+  CollectCoin* coins_ = nullptr;
+  GameObject* shield_ = nullptr;
+};
+
+void BM_FreefallRunFrame(benchmark::State& state) {
+  BusyRun run;
+  const int coinsBefore = run.Coins();
+  const long long allocsBefore = bench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    run.Frame();
+    ++frames;
+  }
+  if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
+  const double n = frames ? static_cast<double>(frames) : 1;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - allocsBefore) / n;
+  state.counters["coins_per_second"] = static_cast<double>(run.Coins() - coinsBefore) / n * 60;
+  state.counters["objects"] = static_cast<double>(run.runtime().scene()->ObjectCount());
+  state.counters["draw_items"] = static_cast<double>(run.runtime().drawList().items.size());
+}
+BENCHMARK(BM_FreefallRunFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3600)  // a minute of play per repetition
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace groove
+
+BENCHMARK_MAIN();
