@@ -165,7 +165,10 @@ void PlayerScript::EnableYouWinPanel() {
 }
 
 void PlayerScript::FinalPoseTrigger() {
-  if (!danceMovesManager) return;
+  // The pose a middle gesture strikes can be the one the last gesture
+  // strikes too, so its hold calls this in the middle of a battle as well:
+  // only a won battle goes on to the final pose.
+  if (!danceMovesManager || !danceMovesManager->win) return;
   danceMovesManager->currentAnimationState = DanceMovesManager::ZephAnimationStates::FinalPose;
   for (const auto& o : danceMovesManager->UItoHide)
     if (o) o->SetActive(false);

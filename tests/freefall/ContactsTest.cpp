@@ -212,6 +212,12 @@ TEST_F(ContactsTest, AnimationEventsOfTheHeroine) {
   EXPECT_TRUE(won->activeSelf());
   GameObject* hint = f.world.Create("Hint");
   f.dance->UItoHide = {hint, nullptr};
+  f.dance->currentAnimationState = DanceMovesManager::ZephAnimationStates::Posing;
+  f.player->FinalPoseTrigger();
+  EXPECT_EQ(f.dance->currentAnimationState, DanceMovesManager::ZephAnimationStates::Posing)
+      << "a middle gesture's pose: the battle goes on";
+  EXPECT_TRUE(hint->activeSelf());
+  f.dance->win = true;
   f.player->FinalPoseTrigger();
   EXPECT_EQ(f.dance->currentAnimationState, DanceMovesManager::ZephAnimationStates::FinalPose);
   EXPECT_FALSE(hint->activeSelf());
