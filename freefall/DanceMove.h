@@ -1,33 +1,22 @@
-// A pickup showing a dance move icon. It rises, and sinks back while the
-// player swipes down, so a downward swipe can chase it.
+// A pickup showing a dance move icon.
 #pragma once
 
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
+#include "freefall/IconPickup.h"
 
 namespace groove {
 
-class InputManager;
-class Rigidbody2D;
-class SpriteRenderer;
-
-class DanceMove : public Component {
+class DanceMove final : public IconPickup {
  public:
   static void Describe(Schema<DanceMove>& s);
 
-  int id = 0;
-  Ref<Rigidbody2D> rb;
-  float speed = 0;
-  Ref<SpriteRenderer> mySpriteRenderer;
   std::vector<Sprite> danceMovesIcons;
-  Ref<InputManager> inputManager;
 
-  void Start() override;
-  void Update() override;
-  void OnBecameInvisible() override;
   void Validate() override;
+
+ protected:
+  const std::vector<Sprite>& Icons() const override { return danceMovesIcons; }
 };
 
 }  // namespace groove

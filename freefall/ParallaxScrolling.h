@@ -1,29 +1,16 @@
-// A parallax background layer: it follows the run's parallax speed,
-// rising during a run, drifting left in the menu, and still when the
-// heroine has died or a store covers the game.
+// A parallax background layer: it follows the run's parallax speed.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "freefall/ScrollingLayer.h"
 
 namespace groove {
 
-class MyGameManager;
-class Rigidbody2D;
-
-class ParallaxScrolling : public Component {
+class ParallaxScrolling final : public ScrollingLayer {
  public:
   static void Describe(Schema<ParallaxScrolling>& s);
 
-  Ref<Rigidbody2D> rb;
-  Ref<MyGameManager> gameManager;
-  bool otherMenuActive = false;
-
-  void Start() override;
-  void FixedUpdate() override;
-
-  // The velocity the layer should have now.
-  Vec2 Velocity() const;
+ protected:
+  float Speed(const MyGameManager& gm) const override;
 };
 
 }  // namespace groove

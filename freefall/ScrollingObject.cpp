@@ -1,4 +1,4 @@
-// Layer velocity from the game manager's currentSpeedDifficulty.
+// The layer follows the run's fall speed.
 #include "freefall/ScrollingObject.h"
 
 #include "engine/Physics2D.h"
@@ -7,28 +7,11 @@
 namespace groove {
 
 void ScrollingObject::Describe(Schema<ScrollingObject>& s) {
-  s.Field("rb", &ScrollingObject::rb)
-      .Field("gameManager", &ScrollingObject::gameManager)
-      .Private("otherMenuActive", &ScrollingObject::otherMenuActive);
+  DescribeLayer(s);
 }
 
-Vec2 ScrollingObject::Velocity() const {
-  if (!gameManager) return {0, 0};
-  const float v = gameManager->currentSpeedDifficulty;
-  if (gameManager->dead || otherMenuActive) return {0, 0};
-  return gameManager->gameStarted ? Vec2{0, v} : Vec2{-v, 0};
-}
-
-void ScrollingObject::Start() {
-  // Before the first step: no death or store check yet, as the layer only
-  // has to start out moving the right way.
-  if (!rb || !gameManager) return;
-  const float v = gameManager->currentSpeedDifficulty;
-  rb->velocity = gameManager->gameStarted ? Vec2{0, v} : Vec2{-v, 0};
-}
-
-void ScrollingObject::FixedUpdate() {
-  if (rb) rb->velocity = Velocity();
+float ScrollingObject::Speed(const MyGameManager& gm) const {
+  return gm.currentSpeedDifficulty;
 }
 
 GROOVE_COMPONENT(ScrollingObject)
