@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "hosts/desktop/CacheTrim.h"
 
 namespace groove {
 
@@ -140,22 +141,9 @@ void SpriteCache::EndFrame() {
   // Only last frame's sizes can turn out steady; forget the rest.
   for (auto it = sizesSeen_.begin(); it != sizesSeen_.end();)
     it = it->second.lastFrame + 1 < frame_ ? sizesSeen_.erase(it) : std::next(it);
-  for (auto it = textures_.begin(); it != textures_.end();) {
-    auto next = std::next(it);
-    if (frame_ - it->second.lastUsed > kIdleFrames) Evict(it);
-    it = next;
-  }
-  if (bytes_ <= kBudgetBytes) return;
-  // Over budget: the least recently drawn go first, but never what the
-  // frame just drawn showed.
-  std::vector<std::pair<uint64_t, std::string>> byAge;
-  byAge.reserve(textures_.size());
-  for (const auto& [key, e] : textures_) byAge.emplace_back(e.lastUsed, key);
-  std::sort(byAge.begin(), byAge.end());
-  for (const auto& [lastUsed, key] : byAge) {
-    if (bytes_ <= kBudgetBytes || lastUsed + 1 >= frame_) break;
-    Evict(textures_.find(key));
-  }
+  TrimCache(
+      textures_, frame_, kIdleFrames, [this](auto it) { Evict(it); },
+      [this] { return bytes_ > kBudgetBytes; });
 }
 
 }  // namespace groove

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "hosts/desktop/CacheTrim.h"
+
 namespace groove {
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string regular, std::string bold)
@@ -81,22 +83,9 @@ void TextCache::Evict(std::unordered_map<std::string, Entry>::iterator it) {
 
 void TextCache::EndFrame() {
   ++frame_;
-  for (auto it = labels_.begin(); it != labels_.end();) {
-    auto next = std::next(it);
-    if (frame_ - it->second.lastUsed > kIdleFrames) Evict(it);
-    it = next;
-  }
-  if (bytes_ <= kBudgetBytes) return;
-  // Over budget: the least recently drawn go first, but never what the
-  // frame just drawn showed.
-  std::vector<std::pair<uint64_t, std::string>> byAge;
-  byAge.reserve(labels_.size());
-  for (const auto& [key, e] : labels_) byAge.emplace_back(e.lastUsed, key);
-  std::sort(byAge.begin(), byAge.end());
-  for (const auto& [lastUsed, key] : byAge) {
-    if (bytes_ <= kBudgetBytes || lastUsed + 1 >= frame_) break;
-    Evict(labels_.find(key));
-  }
+  TrimCache(
+      labels_, frame_, kIdleFrames, [this](auto it) { Evict(it); },
+      [this] { return bytes_ > kBudgetBytes; });
 }
 
 }  // namespace groove
