@@ -16,14 +16,8 @@
 namespace groove {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put(Bytes& b, std::initializer_list<std::uint8_t> bytes) {
-  b.insert(b.end(), bytes);
-}
-void Put(Bytes& b, std::string_view text) {
-  b.insert(b.end(), text.begin(), text.end());
-}
+using test::Bytes;
+using test::Put;
 
 Bytes ExpectedFile(bool privacy, bool terms) {
   Bytes b;

@@ -1,5 +1,6 @@
-// Exhaustive damage checks shared by the saved-file record tests: every
-// truncation and every single bit flip of a valid file. A record type here is
+// Shared by the saved-file record tests: writing expected bytes, and the
+// exhaustive damage checks (every truncation and every single bit flip of a
+// valid file). A record type here is
 // anything with FromBytes(span) and ToBytes() like SavedGame.
 #pragma once
 
@@ -7,10 +8,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace groove::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void Put(Bytes& b, std::initializer_list<std::uint8_t> bytes) {
+  b.insert(b.end(), bytes);
+}
+inline void Put(Bytes& b, std::string_view text) {
+  b.insert(b.end(), text.begin(), text.end());
+}
 
 // Where a valid file holds member values instead of structure.
 struct ValueBytes {

@@ -20,14 +20,8 @@
 namespace groove {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void Put(Bytes& b, std::initializer_list<std::uint8_t> bytes) {
-  b.insert(b.end(), bytes);
-}
-void Put(Bytes& b, std::string_view text) {
-  b.insert(b.end(), text.begin(), text.end());
-}
+using test::Bytes;
+using test::Put;
 
 // The file up to the first member value (offsets 0 to 333).
 Bytes ExpectedStructure() {
