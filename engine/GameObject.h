@@ -60,11 +60,16 @@ class GameObject final : public Object {
   Vec3 localPosition;
   Vec3 localEulerAngles;
   Vec3 localScale{1, 1, 1};
-  Vec3 position() const;
+  // Most objects are roots: their world values are their local ones, and the
+  // per-frame passes ask for them a few times per object, so that case is
+  // answered inline without the hierarchy walk.
+  Vec3 position() const { return parent_ ? ParentedPosition() : localPosition; }
   void SetPosition(Vec3 world);
-  float rotation() const;  // world angle about the screen axis
+  float rotation() const {  // world angle about the screen axis
+    return parent_ ? ParentedRotation() : 0.f + localEulerAngles.z;  // -0 reads as 0, as the walk gives
+  }
   void SetRotation(float worldDegrees);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale; }
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
@@ -105,6 +110,9 @@ class GameObject final : public Object {
  private:
   friend class Scene;
   friend class Rigidbody2D;
+  Vec3 ParentedPosition() const;
+  float ParentedRotation() const;
+  Vec3 ParentedLossyScale() const;
   Rigidbody2D* body2D_ = nullptr;
   Scene* scene_;
   GameObject* parent_ = nullptr;

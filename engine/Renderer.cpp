@@ -43,8 +43,19 @@ void Renderer::Detach() {
   ++gRendererListVersion;
 }
 
+namespace {
+// Sprite names are short and asked for twice per renderer per frame; a plain
+// loop over them is cheaper than a call into the library's memcmp.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+}  // namespace
+
 const SpriteInfo& SpriteRenderer::Info() const {
-  if (!info_ || infoName_ != sprite.name) {
+  if (!info_ || !SameName(infoName_, sprite.name)) {
     info_ = &AssetLibrary::Info(sprite.name);  // the library never moves its entries
     infoName_ = sprite.name;
   }
@@ -71,13 +82,13 @@ bool SpriteRenderer::WorldBounds(Vec2& min, Vec2& max) const {
   return true;
 }
 
-void SpriteRenderer::AppendDraw(DrawList& list, const Camera& camera) const {
+void SpriteRenderer::AppendDraw(DrawList& list, const Camera::ScreenMapping& screen) const {
   if (sprite.empty() || color.a <= 0) return;
   const SpriteInfo& info = Info();
   Vec2 sz = (size.x != 0 || size.y != 0) ? size : info.size;
   Vec3 sc = gameObject().lossyScale();
-  float ppu = camera.PixelsPerUnit();
-  Vec3 at = camera.WorldToScreenPoint(gameObject().position());
+  float ppu = screen.pixelsPerUnit;
+  Vec3 at = screen.ToScreen(gameObject().position());
   DrawItem d;
   d.kind = DrawItem::Kind::Sprite;
   d.sprite = &sprite.name;
@@ -139,8 +150,9 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
   } else if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
     std::sort(sorted.begin(), sorted.end(), before);  // a sorting order changed
   }
+  const Camera::ScreenMapping screen = cam->Mapping();
   for (const Renderer* r : sorted)
-    if (r->IsActiveAndEnabled()) r->AppendDraw(list, *cam);
+    if (r->IsActiveAndEnabled()) r->AppendDraw(list, screen);
 }
 
 }  // namespace groove
