@@ -348,30 +348,38 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     for (int k = s0; k <= s1; ++k) stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
   }
 
-  current_.clear();
+  // Whether a neighbour in the sweep passes the cheap filters is close to a
+  // coin toss, so they are combined without branches: every neighbour is
+  // written down and the count moves on only for those that pass. The exact
+  // shape test then runs on the survivors, in the same order.
+  size_t candidateCount = 0;
   for (int k = 0; k < strips; ++k) {
     const size_t end = stripStart_[static_cast<size_t>(k) + 1];
     for (size_t i = stripStart_[static_cast<size_t>(k)]; i < end; ++i) {
       const StripItem& x = stripItems_[i];
       for (size_t j = i + 1; j < end && stripItems_[j].lo <= x.hi; ++j) {
         const StripItem& y = stripItems_[j];
-        // One branch, taken rarely: the two halves alone would mispredict half the time.
+        if (candidateCount == candidates_.size()) candidates_.resize(candidateCount * 2 + 64);
         const bool apart = (y.crossHi < x.crossLo) | (y.crossLo > x.crossHi);
-        if (apart) continue;
         // Judged in the strip of the later cross-axis start (strips grow
         // with the coordinate, so that is the later of the two first strips).
-        if (std::max(x.firstStrip, y.firstStrip) != k) continue;
-        if (!x.body && !y.body) continue;          // the body rule
-        if (x.body && x.body == y.body) continue;  // parts of one body
-        if (!x.isTrigger && !y.isTrigger) continue;
-        const Entry& a = entries_[x.entry];
-        const Entry& b = entries_[y.entry];
-        if (!ShapesOverlap(a, b)) continue;
-        uint32_t first = std::min(a.serial, b.serial);
-        uint32_t second = std::max(a.serial, b.serial);
-        current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
+        const bool here = std::max(x.firstStrip, y.firstStrip) == k;
+        const bool xBody = x.body != nullptr, yBody = y.body != nullptr;
+        const bool bodyRule = (xBody | yBody) & !(xBody & (x.body == y.body));  // not parts of one body
+        const bool keep = !apart & here & bodyRule & (x.isTrigger | y.isTrigger);
+        candidates_[candidateCount] = {x.entry, y.entry};
+        candidateCount += keep;
       }
     }
+  }
+  current_.clear();
+  for (size_t c = 0; c < candidateCount; ++c) {
+    const Entry& a = entries_[candidates_[c].first];
+    const Entry& b = entries_[candidates_[c].second];
+    if (!ShapesOverlap(a, b)) continue;
+    uint32_t first = std::min(a.serial, b.serial);
+    uint32_t second = std::max(a.serial, b.serial);
+    current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
   }
   // Begins: pairs overlapping now that did not overlap at the last step.
   // Keys are serials, never 0, so 0 marks a free slot of the sets.

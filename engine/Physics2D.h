@@ -127,6 +127,10 @@ class PhysicsWorld {
   std::vector<StripItem> stripItems_;
   // Radix sort buffers: the key in the high half, the entry in the low.
   std::vector<uint64_t> sortKeys_, sortSpare_;
+  struct Candidate {
+    uint32_t first, second;  // entries_ indices
+  };
+  std::vector<Candidate> candidates_;  // only grows; the step counts the ones in use
   std::vector<Pair> current_;
   std::vector<uint64_t> previous_;  // pairs overlapping at the last step, as a set
   std::vector<uint64_t> scratch_;
