@@ -112,16 +112,18 @@ class PhysicsWorld {
   // The sweep runs in strips across the other axis, so that a collider is
   // only compared with those near it on both axes. Each strip lists its
   // colliders in sweep order.
-  // Carries what the pair filters need, so that most candidate pairs are
-  // turned down without touching entries_.
+  // Carries what the sweep needs, so that most candidate pairs are turned
+  // down without touching entries_.
   struct StripItem {
     float lo, hi;            // along the sweep axis
     float crossLo, crossHi;  // across it
-    const Rigidbody2D* body;
     uint32_t entry;
     uint16_t firstStrip;  // the strip of crossLo
-    bool isTrigger;
   };
+  struct StripSpan {
+    uint16_t first, last;
+  };
+  std::vector<StripSpan> stripSpans_;  // by position in order_
   std::vector<uint32_t> stripStart_;
   std::vector<uint32_t> stripFill_;
   std::vector<StripItem> stripItems_;
