@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/DrawList.h"
@@ -44,13 +45,27 @@ void Renderer::Detach() {
 }
 
 namespace {
-// Sprite names are short and asked for twice per renderer per frame; a plain
-// loop over them is cheaper than a call into the library's memcmp.
+// The first and the last sizeof(Word) bytes of both texts agree; with
+// sizeof(Word) <= n <= 2 * sizeof(Word) that covers every byte.
+template <class Word>
+bool SameEnds(const char* a, const char* b, size_t n) {
+  Word a0, a1, b0, b1;
+  std::memcpy(&a0, a, sizeof a0);
+  std::memcpy(&a1, a + n - sizeof a1, sizeof a1);
+  std::memcpy(&b0, b, sizeof b0);
+  std::memcpy(&b1, b + n - sizeof b1, sizeof b1);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Sprite names are short and checked twice per renderer per frame: names of
+// 4 to 16 bytes are compared as two overlapping words each rather than by a
+// call into the library.
 bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 8 && n <= 16) return SameEnds<uint64_t>(a.data(), b.data(), n);
+  if (n >= 4 && n < 8) return SameEnds<uint32_t>(a.data(), b.data(), n);
+  return a == b;
 }
 }  // namespace
 
