@@ -39,12 +39,14 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
           c.y + (screen.y - in.screenHeight() * 0.5f) / ppu, screen.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Camera::ScreenMapping Camera::Mapping() const {
   const Input& in = runtime().input;
-  float ppu = PixelsPerUnit();
-  Vec3 c = gameObject().position();
-  return {(world.x - c.x) * ppu + in.screenWidth() * 0.5f,
-          (world.y - c.y) * ppu + in.screenHeight() * 0.5f, world.z};
+  return {gameObject().position().xy(), PixelsPerUnit(),
+          {in.screenWidth() * 0.5f, in.screenHeight() * 0.5f}};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return Mapping().ToScreen(world);
 }
 
 void Camera::ViewBounds(Vec2& min, Vec2& max) const {

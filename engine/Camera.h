@@ -18,6 +18,20 @@ class Camera : public Component {
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;
   float PixelsPerUnit() const;  // screen pixels per world unit
+
+  // The world-to-screen mapping as it stands, taken once per draw list so
+  // that placing each sprite does not go back to the camera's object and the
+  // input for it.
+  struct ScreenMapping {
+    Vec2 centre;          // the camera's world position
+    float pixelsPerUnit;  // as PixelsPerUnit()
+    Vec2 screenCentre;    // half the screen size, in pixels
+    Vec3 ToScreen(Vec3 world) const {
+      return {(world.x - centre.x) * pixelsPerUnit + screenCentre.x,
+              (world.y - centre.y) * pixelsPerUnit + screenCentre.y, world.z};
+    }
+  };
+  ScreenMapping Mapping() const;
   void ViewBounds(Vec2& min, Vec2& max) const;
 
   void Attach() override;

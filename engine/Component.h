@@ -19,7 +19,10 @@ class Input;
 class Random;
 class Log;
 
-class Component : public Object {
+// Aligned to a cache line: the physics step, Update and the render passes
+// read one or two components of every object, and most of them (bodies,
+// colliders, small behaviours) then fit one line instead of straddling two.
+class alignas(64) Component : public Object {
  public:
   Component() = default;
   Component(const Component& o);

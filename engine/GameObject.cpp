@@ -90,8 +90,7 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
   return Vec2{localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0};
 }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition;
+Vec3 GameObject::ParentedPosition() const {
   Vec2 p = parent_->TransformPoint(localPosition.xy());
   float z = localPosition.z;
   for (const GameObject* o = parent_; o; o = o->parent_) z += o->localPosition.z;
@@ -109,7 +108,7 @@ void GameObject::SetPosition(Vec3 world) {
   localPosition = {p.x, p.y, z};
 }
 
-float GameObject::rotation() const {
+float GameObject::ParentedRotation() const {
   float r = 0;
   for (const GameObject* o = this; o; o = o->parent_) r += o->localEulerAngles.z;
   return r;
@@ -119,7 +118,7 @@ void GameObject::SetRotation(float worldDegrees) {
   localEulerAngles.z = worldDegrees - (parent_ ? parent_->rotation() : 0.f);
 }
 
-Vec3 GameObject::lossyScale() const {
+Vec3 GameObject::ParentedLossyScale() const {
   Vec3 s{1, 1, 1};
   for (const GameObject* o = this; o; o = o->parent_)
     s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};

@@ -15,8 +15,24 @@ namespace groove {
 class Rigidbody2D;
 class Scene;
 
-class GameObject final : public Object {
+// Aligned to a cache line: see the first members.
+class alignas(64) GameObject final : public Object {
+ private:
+  // Every per-frame pass walks up through these and reads the transform that
+  // follows; together they fill the object's first cache line, so that a
+  // pass over many objects costs one line per object.
+  GameObject* parent_ = nullptr;
+  bool active_ = true;
+  bool template_ = false;
+  bool destroyQueued_ = false;
+
  public:
+  // Transform. Rotation is the angle about the screen axis in degrees,
+  // counter-clockwise; x and y Euler angles are kept for the game to read.
+  Vec3 localPosition;
+  Vec3 localEulerAngles;
+  Vec3 localScale{1, 1, 1};
+
   GameObject(Scene& scene, std::string name);
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
@@ -55,16 +71,17 @@ class GameObject final : public Object {
   GameObject* FindChild(std::string_view path) const;  // "a/b/c" below this object
   bool IsChildOf(const GameObject* ancestor) const;
 
-  // Transform. Rotation is the angle about the screen axis in degrees,
-  // counter-clockwise; x and y Euler angles are kept for the game to read.
-  Vec3 localPosition;
-  Vec3 localEulerAngles;
-  Vec3 localScale{1, 1, 1};
-  Vec3 position() const;
+  // Transform (the local values are declared at the top).
+  // Most objects are roots: their world values are their local ones, and the
+  // per-frame passes ask for them a few times per object, so that case is
+  // answered inline without the hierarchy walk.
+  Vec3 position() const { return parent_ ? ParentedPosition() : localPosition; }
   void SetPosition(Vec3 world);
-  float rotation() const;  // world angle about the screen axis
+  float rotation() const {  // world angle about the screen axis
+    return parent_ ? ParentedRotation() : 0.f + localEulerAngles.z;  // -0 reads as 0, as the walk gives
+  }
   void SetRotation(float worldDegrees);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale; }
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
@@ -105,14 +122,13 @@ class GameObject final : public Object {
  private:
   friend class Scene;
   friend class Rigidbody2D;
+  Vec3 ParentedPosition() const;
+  float ParentedRotation() const;
+  Vec3 ParentedLossyScale() const;
   Rigidbody2D* body2D_ = nullptr;
   Scene* scene_;
-  GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  bool active_ = true;
-  bool template_ = false;
-  bool destroyQueued_ = false;
 };
 
 }  // namespace groove

@@ -213,6 +213,27 @@ void RadixSortHigh32(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) 
     keys.swap(spare);
   }
 }
+
+// Orders by the high 32 bits, stably, when the keys are nearly in order
+// already: between two steps a collider passes only a few of its neighbours,
+// so an insertion sort moves little. It gives up once it has moved more than
+// a few keys per key (many things were placed anew) and reports false; the
+// keys are then still a permutation with equal keys in their old order.
+bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
+  const size_t n = keys.size();
+  size_t budget = 4 * n;
+  for (size_t i = 1; i < n; ++i) {
+    const uint64_t k = keys[i];
+    const uint64_t high = k >> 32;
+    size_t j = i;
+    for (; j > 0 && (keys[j - 1] >> 32) > high; --j) keys[j] = keys[j - 1];
+    keys[j] = k;
+    const size_t moved = i - j;
+    if (moved > budget) return false;
+    budget -= moved;
+  }
+  return true;
+}
 }  // namespace
 
 void PhysicsWorld::Step(Scene& scene, float dt) {
@@ -231,6 +252,10 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 
   entries_.clear();
   double sum[2] = {0, 0}, sumSq[2] = {0, 0};
+  // Per axis (x, y), for the strips below: the bounds' reach and the sum of
+  // their extents, gathered here to spare another pass over the entries.
+  float reachMin[2] = {0, 0}, reachMax[2] = {0, 0};
+  double extentSum[2] = {0, 0};
   static const ComponentType* boxType = Registry::Get().Of<BoxCollider2D>();
   static const ComponentType* circleType = Registry::Get().Of<CircleCollider2D>();
   for (Collider2D* c : scene.colliders) {
@@ -266,7 +291,14 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     } else {
       c->Bounds(e.min, e.max);
     }
+    const bool firstEntry = entries_.empty();
     entries_.push_back(e);
+    const float los[2] = {e.min.x, e.min.y}, his[2] = {e.max.x, e.max.y};
+    for (int axis = 0; axis < 2; ++axis) {
+      reachMin[axis] = firstEntry ? los[axis] : std::min(reachMin[axis], los[axis]);
+      reachMax[axis] = firstEntry ? his[axis] : std::max(reachMax[axis], his[axis]);
+      extentSum[axis] += his[axis] - los[axis];
+    }
     double cx = 0.5 * (e.min.x + e.max.x), cy = 0.5 * (e.min.y + e.max.y);
     sum[0] += cx;
     sum[1] += cy;
@@ -290,28 +322,21 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     orderAlongY_ = alongY;
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return lo(a) < lo(b); });
   } else {
-    // A stable radix sort of the last order: equal starts keep their last
-    // order, as an insertion sort would, without its unpredictable branches.
+    // A stable sort of the last order: equal starts keep their last order.
     sortKeys_.resize(order_.size());
     sortSpare_.resize(order_.size());
     for (size_t i = 0; i < order_.size(); ++i)
       sortKeys_[i] = uint64_t{SortableBits(lo(order_[i]))} << 32 | order_[i];
-    RadixSortHigh32(sortKeys_, sortSpare_);
+    if (!InsertionSortHigh32(sortKeys_)) RadixSortHigh32(sortKeys_, sortSpare_);
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(sortKeys_[i]);
   }
   // Strips across the sweep axis, a few colliders wide; a collider sits in
   // every strip it reaches, and a pair is judged only in the strip where the
   // later of its two cross-axis starts lies, so it is found once.
   const size_t count = order_.size();
-  float crossMin = 0, crossMax = 0;
-  double extent = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const Entry& e = entries_[i];
-    float clo = alongY ? e.min.x : e.min.y, chi = alongY ? e.max.x : e.max.y;
-    crossMin = i == 0 ? clo : std::min(crossMin, clo);
-    crossMax = i == 0 ? chi : std::max(crossMax, chi);
-    extent += chi - clo;
-  }
+  const int cross = alongY ? 0 : 1;
+  const float crossMin = reachMin[cross], crossMax = reachMax[cross];
+  const double extent = extentSum[cross];
   constexpr int kMaxStrips = 64;
   float span = crossMax - crossMin;
   float stripWidth = count ? std::max(4.f * static_cast<float>(extent / static_cast<double>(count)),
@@ -324,9 +349,11 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     return std::clamp(static_cast<int>((c - crossMin) / stripWidth), 0, strips - 1);
   };
   stripStart_.assign(static_cast<size_t>(strips) + 1, 0);
+  stripSpans_.resize(count);  // each collider's first and last strip, for the fill below
   for (size_t i = 0; i < count; ++i) {
     const Entry& e = entries_[order_[i]];
     int s0 = stripOf(alongY ? e.min.x : e.min.y), s1 = stripOf(alongY ? e.max.x : e.max.y);
+    stripSpans_[i] = {static_cast<uint16_t>(s0), static_cast<uint16_t>(s1)};
     for (int k = s0; k <= s1; ++k) ++stripStart_[static_cast<size_t>(k) + 1];
   }
   for (int k = 0; k < strips; ++k) stripStart_[k + 1] += stripStart_[k];
@@ -339,39 +366,46 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
                    alongY ? e.max.y : e.max.x,
                    alongY ? e.min.x : e.min.y,
                    alongY ? e.max.x : e.max.y,
-                   e.body,
                    ei,
-                   0,
-                   e.isTrigger};
-    int s0 = stripOf(item.crossLo), s1 = stripOf(item.crossHi);
+                   0};
+    const int s0 = stripSpans_[i].first, s1 = stripSpans_[i].last;
     item.firstStrip = static_cast<uint16_t>(s0);
     for (int k = s0; k <= s1; ++k) stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
   }
 
-  current_.clear();
+  // Whether a neighbour in the sweep also meets the collider across the
+  // sweep is close to a coin toss, so that test is made without branches:
+  // every neighbour is written down and the count moves on only for those
+  // that pass. The pair rules and the exact shape test then run on the
+  // survivors, in the same order.
+  size_t candidateCount = 0;
   for (int k = 0; k < strips; ++k) {
     const size_t end = stripStart_[static_cast<size_t>(k) + 1];
     for (size_t i = stripStart_[static_cast<size_t>(k)]; i < end; ++i) {
       const StripItem& x = stripItems_[i];
       for (size_t j = i + 1; j < end && stripItems_[j].lo <= x.hi; ++j) {
         const StripItem& y = stripItems_[j];
-        // One branch, taken rarely: the two halves alone would mispredict half the time.
+        if (candidateCount == candidates_.size()) candidates_.resize(candidateCount * 2 + 64);
         const bool apart = (y.crossHi < x.crossLo) | (y.crossLo > x.crossHi);
-        if (apart) continue;
         // Judged in the strip of the later cross-axis start (strips grow
         // with the coordinate, so that is the later of the two first strips).
-        if (std::max(x.firstStrip, y.firstStrip) != k) continue;
-        if (!x.body && !y.body) continue;          // the body rule
-        if (x.body && x.body == y.body) continue;  // parts of one body
-        if (!x.isTrigger && !y.isTrigger) continue;
-        const Entry& a = entries_[x.entry];
-        const Entry& b = entries_[y.entry];
-        if (!ShapesOverlap(a, b)) continue;
-        uint32_t first = std::min(a.serial, b.serial);
-        uint32_t second = std::max(a.serial, b.serial);
-        current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
+        const bool here = std::max(x.firstStrip, y.firstStrip) == k;
+        candidates_[candidateCount] = {x.entry, y.entry};
+        candidateCount += !apart & here;
       }
     }
+  }
+  current_.clear();
+  for (size_t c = 0; c < candidateCount; ++c) {
+    const Entry& a = entries_[candidates_[c].first];
+    const Entry& b = entries_[candidates_[c].second];
+    if (!a.body && !b.body) continue;          // the body rule
+    if (a.body && a.body == b.body) continue;  // parts of one body
+    if (!a.isTrigger && !b.isTrigger) continue;
+    if (!ShapesOverlap(a, b)) continue;
+    uint32_t first = std::min(a.serial, b.serial);
+    uint32_t second = std::max(a.serial, b.serial);
+    current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
   }
   // Begins: pairs overlapping now that did not overlap at the last step.
   // Keys are serials, never 0, so 0 marks a free slot of the sets.

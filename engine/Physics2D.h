@@ -112,21 +112,27 @@ class PhysicsWorld {
   // The sweep runs in strips across the other axis, so that a collider is
   // only compared with those near it on both axes. Each strip lists its
   // colliders in sweep order.
-  // Carries what the pair filters need, so that most candidate pairs are
-  // turned down without touching entries_.
+  // Carries what the sweep needs, so that most candidate pairs are turned
+  // down without touching entries_.
   struct StripItem {
     float lo, hi;            // along the sweep axis
     float crossLo, crossHi;  // across it
-    const Rigidbody2D* body;
     uint32_t entry;
     uint16_t firstStrip;  // the strip of crossLo
-    bool isTrigger;
   };
+  struct StripSpan {
+    uint16_t first, last;
+  };
+  std::vector<StripSpan> stripSpans_;  // by position in order_
   std::vector<uint32_t> stripStart_;
   std::vector<uint32_t> stripFill_;
   std::vector<StripItem> stripItems_;
   // Radix sort buffers: the key in the high half, the entry in the low.
   std::vector<uint64_t> sortKeys_, sortSpare_;
+  struct Candidate {
+    uint32_t first, second;  // entries_ indices
+  };
+  std::vector<Candidate> candidates_;  // only grows; the step counts the ones in use
   std::vector<Pair> current_;
   std::vector<uint64_t> previous_;  // pairs overlapping at the last step, as a set
   std::vector<uint64_t> scratch_;

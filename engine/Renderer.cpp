@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/DrawList.h"
@@ -43,8 +44,33 @@ void Renderer::Detach() {
   ++gRendererListVersion;
 }
 
+namespace {
+// The first and the last sizeof(Word) bytes of both texts agree; with
+// sizeof(Word) <= n <= 2 * sizeof(Word) that covers every byte.
+template <class Word>
+bool SameEnds(const char* a, const char* b, size_t n) {
+  Word a0, a1, b0, b1;
+  std::memcpy(&a0, a, sizeof a0);
+  std::memcpy(&a1, a + n - sizeof a1, sizeof a1);
+  std::memcpy(&b0, b, sizeof b0);
+  std::memcpy(&b1, b + n - sizeof b1, sizeof b1);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+}
+
+// Sprite names are short and checked twice per renderer per frame: names of
+// 4 to 16 bytes are compared as two overlapping words each rather than by a
+// call into the library.
+bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 8 && n <= 16) return SameEnds<uint64_t>(a.data(), b.data(), n);
+  if (n >= 4 && n < 8) return SameEnds<uint32_t>(a.data(), b.data(), n);
+  return a == b;
+}
+}  // namespace
+
 const SpriteInfo& SpriteRenderer::Info() const {
-  if (!info_ || infoName_ != sprite.name) {
+  if (!info_ || !SameName(infoName_, sprite.name)) {
     info_ = &AssetLibrary::Info(sprite.name);  // the library never moves its entries
     infoName_ = sprite.name;
   }
@@ -71,13 +97,13 @@ bool SpriteRenderer::WorldBounds(Vec2& min, Vec2& max) const {
   return true;
 }
 
-void SpriteRenderer::AppendDraw(DrawList& list, const Camera& camera) const {
+void SpriteRenderer::AppendDraw(DrawList& list, const Camera::ScreenMapping& screen) const {
   if (sprite.empty() || color.a <= 0) return;
   const SpriteInfo& info = Info();
   Vec2 sz = (size.x != 0 || size.y != 0) ? size : info.size;
   Vec3 sc = gameObject().lossyScale();
-  float ppu = camera.PixelsPerUnit();
-  Vec3 at = camera.WorldToScreenPoint(gameObject().position());
+  float ppu = screen.pixelsPerUnit;
+  Vec3 at = screen.ToScreen(gameObject().position());
   DrawItem d;
   d.kind = DrawItem::Kind::Sprite;
   d.sprite = &sprite.name;
@@ -139,8 +165,9 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
   } else if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
     std::sort(sorted.begin(), sorted.end(), before);  // a sorting order changed
   }
+  const Camera::ScreenMapping screen = cam->Mapping();
   for (const Renderer* r : sorted)
-    if (r->IsActiveAndEnabled()) r->AppendDraw(list, *cam);
+    if (r->IsActiveAndEnabled()) r->AppendDraw(list, screen);
 }
 
 }  // namespace groove

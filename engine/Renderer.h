@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Assets.h"
+#include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -20,7 +21,7 @@ class Renderer : public Component {
   uint32_t serial = 0;     // creation order, the tie-break of equal sorting orders
 
   virtual bool WorldBounds(Vec2& min, Vec2& max) const = 0;
-  virtual void AppendDraw(DrawList& list, const class Camera& camera) const = 0;
+  virtual void AppendDraw(DrawList& list, const Camera::ScreenMapping& screen) const = 0;
 
   void Attach() override;
   void Detach() override;
@@ -40,7 +41,7 @@ class SpriteRenderer final : public Renderer {
 
   Vec2 DrawSize() const;
   bool WorldBounds(Vec2& min, Vec2& max) const override;
-  void AppendDraw(DrawList& list, const Camera& camera) const override;
+  void AppendDraw(DrawList& list, const Camera::ScreenMapping& screen) const override;
 
  private:
   // The sprite's size and pivot, looked up again only when the name changes

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -360,7 +361,9 @@ namespace groove {
 namespace {
 
 // The broad phase (sorted strips) must find exactly the pairs that a check
-// of every pair finds, whatever the sizes and wherever things sit.
+// of every pair finds, whatever the sizes and wherever things sit; also at
+// later steps, where it keeps the last sweep order: after a small drift (a
+// few neighbours passed) and after everything was placed anew.
 TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
   for (int round = 0; round < 4; ++round) {
     Log().clear();
@@ -383,14 +386,27 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
         all.push_back(b);
       }
     }
-    int want = 0;
-    for (size_t i = 0; i < all.size(); ++i)
-      for (size_t j = i + 1; j < all.size(); ++j)
-        if ((all[i]->attachedRigidbody() || all[j]->attachedRigidbody()) &&
-            all[i]->Overlaps(*all[j]))
-          ++want;
-    world.Frame(Time::kFixedDeltaTime);
-    EXPECT_EQ(static_cast<int>(Log().size()), 2 * want) << "round " << round;
+    std::set<std::pair<size_t, size_t>> before;
+    for (const char* move : {"placed", "drifted", "placed anew"}) {
+      if (move == std::string("drifted"))
+        for (Collider2D* c : all)
+          c->gameObject().localPosition.y += rnd.Range(-0.15f, 0.15f);
+      if (move == std::string("placed anew"))
+        for (Collider2D* c : all)
+          c->gameObject().localPosition = {rnd.Range(-6.f, 6.f), rnd.Range(-10.f, 10.f), 0};
+      std::set<std::pair<size_t, size_t>> now;
+      for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+          if ((all[i]->attachedRigidbody() || all[j]->attachedRigidbody()) &&
+              all[i]->Overlaps(*all[j]))
+            now.insert({i, j});
+      int want = 0;
+      for (const auto& pair : now) want += before.count(pair) ? 0 : 1;
+      Log().clear();
+      world.Frame(Time::kFixedDeltaTime);
+      EXPECT_EQ(static_cast<int>(Log().size()), 2 * want) << "round " << round << ", " << move;
+      before = std::move(now);
+    }
   }
 }
 

@@ -1,7 +1,12 @@
 // OnBecameInvisible: sent once when a sprite that was seen leaves the main
-// camera's view; never for one that was never seen.
+// camera's view; never for one that was never seen. Also the sprite sizes
+// that visibility and the world draw list take from the art.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -95,6 +100,45 @@ TEST_F(VisibilityTest, SwitchedOffSpritesSayNothingAndHandlersMayDestroy) {
   a->localPosition = {0, 20, 0};
   world.Frame();
   EXPECT_EQ(p->invisible, 0);
+}
+
+// The renderer keeps its sprite's size from the last lookup and looks again
+// only when the name changed, so a rename to a name of the same length that
+// differs in a single byte (first or last, short or long names) must show.
+TEST_F(VisibilityTest, RenamedSpritesDrawAtTheSizeOfTheirNewArt) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "groove-renamed-sprites";
+  fs::create_directories(root / "art");
+  const std::string savedRoot = AssetLibrary::Root();
+  AssetLibrary::SetRoot(root.string());
+  int width = 100;
+  auto art = [&](const std::string& name) {
+    std::ofstream(root / "art" / (name + ".svg"))
+        << "<svg width=\"" << width << "\" height=\"50\"></svg>";
+    return width++;
+  };
+  GameObject* go = world.Create("thing");
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  const float ppu = world.scene().mainCamera->PixelsPerUnit();
+  auto drawnWidth = [&] {
+    world.Frame();
+    const auto& items = world.runtime().drawList().items;
+    EXPECT_EQ(items.size(), 1u);
+    return items.empty() ? 0.f : items[0].size.x / ppu * AssetLibrary::kPixelsPerUnit;
+  };
+  for (size_t length : {1, 3, 4, 7, 8, 12, 16, 17, 30}) {
+    const std::string base = ("rn" + std::string(30, 'a')).substr(0, length);  // unique to this test
+    std::string lastDiffers = base, firstDiffers = base;
+    lastDiffers.back() = 'b';
+    firstDiffers.front() = 's';
+    for (const std::string& name : {base, lastDiffers, firstDiffers}) {
+      const int w = art(name);
+      sr->sprite.name = name;
+      EXPECT_FLOAT_EQ(drawnWidth(), static_cast<float>(w)) << name;
+    }
+  }
+  AssetLibrary::SetRoot(savedRoot);
+  fs::remove_all(root);
 }
 
 }  // namespace
