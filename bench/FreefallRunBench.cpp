@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/CountingAllocator.h"
+#include "dance/DanceMovesManager.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "freefall/CollectCoin.h"
@@ -56,14 +57,19 @@ class BusyRun {
     gameManager_ = scene.FindObjectOfType<MyGameManager>();
     player_ = scene.FindObjectOfType<PlayerScript>();
     coins_ = scene.FindObjectOfType<CollectCoin>();
+    danceMoves_ = scene.FindObjectOfType<DanceMovesManager>();
     shield_ = scene.FindIncludingInactive("BreakDanceShield");
-    if (!gameManager_ || !player_ || !coins_ || !shield_) Fail("the game scene lacks a part");
+    if (!gameManager_ || !player_ || !coins_ || !danceMoves_ || !shield_) Fail("the game scene lacks a part");
     for (int i = 0; i < 90 * 60; ++i) Frame();  // past the last of the spawner's marks
   }
 
   void Frame() {
-    if (!shield_->activeSelf()) {  // up again as a won break-dance battle brings it
+    if (!shield_->activeSelf()) {
+      // Up again as a won break-dance battle brings it, with the reward
+      // coins' speed back at its start (the shield's own payments only
+      // lower it, and a run without won battles would strand its coins).
       player_->protectedByBreakDanceShield = true;
+      danceMoves_->initialCoinSpeed = 4;
       shield_->SetActive(true);
     }
     runtime_.Frame(host::ScriptRunner::kFrameSeconds);
@@ -81,6 +87,7 @@ class BusyRun {
   MyGameManager* gameManager_ = nullptr;
   PlayerScript* player_ = nullptr;
   CollectCoin* coins_ = nullptr;
+  DanceMovesManager* danceMoves_ = nullptr;
   GameObject* shield_ = nullptr;
 };
 
