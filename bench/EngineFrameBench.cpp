@@ -1,6 +1,7 @@
 // Frame cost of the runtime with a busy scene: 1,000 objects that each have
-// a body, a trigger collider, a sprite and an Update, drifting through each
-// other so that contacts keep starting. Also counts heap allocations per
+// a body, a trigger collider and an Update, drifting through each other so
+// that contacts keep starting; once as that alone, once with a sprite on
+// every object as well (visibility and the draw list on top). Also counts heap allocations per
 // frame in that steady state (the per-frame path must not allocate).
 #include <benchmark/benchmark.h>
 
@@ -43,7 +44,7 @@ struct BusyScene {
   }
 };
 
-void Build(BusyScene& world, int count) {
+void Build(BusyScene& world, int count, bool sprites) {
   auto scene = std::make_unique<Scene>(world.runtime, "bench");
   Scene& s = *scene;
   GameObject* cam = s.CreateObject("Main Camera");
@@ -62,9 +63,11 @@ void Build(BusyScene& world, int count) {
     } else {
       go->AddComponent<BoxCollider2D>()->size = {0.4f, 0.3f};
     }
-    auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->sprite.name = i % 3 == 0 ? "coin" : "bullet";
-    sprite->sortingOrder = i % 4;
+    if (sprites) {
+      auto* sprite = go->AddComponent<SpriteRenderer>();
+      sprite->sprite.name = i % 3 == 0 ? "coin" : "bullet";
+      sprite->sortingOrder = i % 4;
+    }
     go->AddComponent<BenchDrifter>();
   }
   world.runtime.SetScene(std::move(scene));
@@ -74,7 +77,7 @@ void Build(BusyScene& world, int count) {
 
 void BM_EngineFrame(benchmark::State& state) {
   BusyScene world;
-  Build(world, static_cast<int>(state.range(0)));
+  Build(world, static_cast<int>(state.range(0)), state.range(1) != 0);
   long long contactsBefore = world.Contacts();
   long long allocsBefore = bench::Allocations();
   long long frames = 0;
@@ -90,7 +93,11 @@ void BM_EngineFrame(benchmark::State& state) {
              : 0);
   state.counters["draw_items"] = static_cast<double>(world.runtime.drawList().items.size());
 }
-BENCHMARK(BM_EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)
+    ->ArgNames({"objects", "sprites"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace groove
