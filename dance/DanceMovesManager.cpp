@@ -2,6 +2,7 @@
 // with its coin payment, and the boss battle's lightning.
 #include "dance/DanceMovesManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -565,7 +566,10 @@ void DanceMovesManager::Rewards() {
     return;
   }
   for (int i = 0; i < count; ++i) {
-    initialCoinSpeed -= kCoinSpeedStep;
+    // Each coin slower than the last, but never slower than the smallest
+    // step: the shield's payments go on lowering the speed without a reset,
+    // and a coin at a step of zero would never reach the counter.
+    initialCoinSpeed = std::max(initialCoinSpeed - kCoinSpeedStep, kCoinSpeedStep);
     const float r = random().Range(-kCoinScatter, kCoinScatter);
     const Vec3 at{coinStartPosition.x + r, coinStartPosition.y + r, coinStartPosition.z};
     GameObject* coin = scene().Instantiate(*coinPrefab, at);

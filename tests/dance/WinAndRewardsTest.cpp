@@ -223,6 +223,27 @@ TEST(RewardTest, ShieldPaymentsGoOnFromTheLastSpeed) {
   EXPECT_NEAR(rig.dance->initialCoinSpeed, 3.2f, 1e-5);
 }
 
+// A long streak of shield payments with no won battle between them: the
+// speed stops at the smallest step, and every coin still reaches the counter.
+TEST(RewardTest, ALongShieldStreakStillBringsEveryCoinHome) {
+  DanceRig rig;
+  rig.UseMove(2);
+  rig.gm->GetReadyToStart();
+  rig.dance->coinStartPosition = {0, -1, 0};
+  rig.dance->minCoinsRange = 4;
+  rig.dance->maxCoinsRange = 5;
+  rig.dance->initialCoinSpeed = 4;
+  CollectCoin& counter = *rig.world.scene().FindObjectOfType<CollectCoin>();
+  const int before = counter.coins;
+  for (int payment = 0; payment < 6; ++payment) rig.dance->Rewards();  // 24 coins
+  EXPECT_FLOAT_EQ(rig.dance->initialCoinSpeed, 0.2f);
+  for (const CoinBehavior* coin : rig.world.scene().FindObjectsOfType<CoinBehavior>())
+    EXPECT_GT(coin->speed, 0.1f);
+  rig.world.Frames(120);
+  EXPECT_EQ(counter.coins, before + 24);
+  EXPECT_EQ(rig.Count("Coin"), 0u);
+}
+
 TEST(RewardTest, CoinsFlyToTheCounterWhichCountsThem) {
   DanceRig rig;
   rig.UseMove(1);
