@@ -6,19 +6,20 @@
 
 namespace groove {
 
-Vec2 ScrollingLayer::Velocity() const {
-  if (!gameManager) return {0, 0};
+Vec2 ScrollingLayer::Heading() const {
   const float v = Speed(*gameManager);
-  if (gameManager->dead || otherMenuActive) return {0, 0};
   return gameManager->gameStarted ? Vec2{0, v} : Vec2{-v, 0};
+}
+
+Vec2 ScrollingLayer::Velocity() const {
+  if (!gameManager || gameManager->dead || otherMenuActive) return {0, 0};
+  return Heading();
 }
 
 void ScrollingLayer::Start() {
   // Before the first step: no death or store check yet, as the layer only
   // has to start out moving the right way.
-  if (!rb || !gameManager) return;
-  const float v = Speed(*gameManager);
-  rb->velocity = gameManager->gameStarted ? Vec2{0, v} : Vec2{-v, 0};
+  if (rb && gameManager) rb->velocity = Heading();
 }
 
 void ScrollingLayer::FixedUpdate() {

@@ -32,6 +32,10 @@ class ScrollingLayer : public Component {
         .Private("otherMenuActive", &ScrollingLayer::otherMenuActive);
   }
   virtual float Speed(const MyGameManager& gm) const = 0;
+
+ private:
+  // Up at the speed during a run, left in the menu; needs the game manager.
+  Vec2 Heading() const;
 };
 
 }  // namespace groove
