@@ -1,11 +1,14 @@
 // groove-cli: loads a scene and plays it without a window, driven by a
 // scenario script or a plain number of frames (see docs/runner.md).
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "hosts/common/AudioRecorder.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
 
@@ -21,8 +24,20 @@ int main(int argc, char** argv) {
       std::cout << RunnerOptions::Usage();
       return 0;
     }
-  if (!options.Parse(args, error)) {
-    std::cerr << error << "\n" << RunnerOptions::Usage();
+  std::vector<std::string> rest;
+  std::string recordAudio;  // a WAV file of the run's sound, mixed offline
+  bool parsed = options.Parse(args, error, &rest);
+  for (size_t i = 0; parsed && i < rest.size(); ++i) {
+    if (rest[i] == "--record-audio" && i + 1 < rest.size()) {
+      recordAudio = rest[++i];
+    } else {
+      error = rest[i] == "--record-audio" ? "--record-audio needs a value"
+                                          : "unknown flag \"" + rest[i] + "\"";
+      parsed = false;
+    }
+  }
+  if (!parsed) {
+    std::cerr << error << "\n" << RunnerOptions::Usage() << "                  [--record-audio OUT.wav]\n";
     return ScriptRunner::kUnreadable;
   }
 
@@ -33,8 +48,25 @@ int main(int argc, char** argv) {
   }
 
   ScriptRunner runner(runtime, std::cout, std::cerr);
+  groove::host::AudioRecorder recorder;
+  if (!recordAudio.empty())
+    runner.SetFrameDriver([&recorder](groove::Runtime& rt, double seconds) {
+      rt.Frame(seconds);
+      recorder.Frame(rt.scene(), seconds);
+    });
   int code = runner.RunFrames(options.frames);
   if (code == ScriptRunner::kHeld && !options.script.empty()) code = runner.RunFile(options.script);
   std::cout << runner.Summary() << std::endl;
+  if (!recordAudio.empty()) {
+    if (!recorder.Write(recordAudio, error)) {
+      std::cerr << error << "\n";
+      return code == ScriptRunner::kHeld ? ScriptRunner::kFailed : code;
+    }
+    auto db = [](float v) { return v > 0 ? 20.0 * std::log10(v) : -120.0; };
+    std::printf("audio: %.1f s, mix peak %.2f dBFS (%lld samples at full scale) before the "
+                "limiter, %.2f dBFS after\n",
+                recorder.seconds(), db(recorder.rawPeak()), recorder.rawClipped(),
+                db(recorder.peak()));
+  }
   return code;
 }
