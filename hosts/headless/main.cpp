@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!parsed) {
-    std::cerr << error << "\n" << RunnerOptions::Usage() << "                  [--record-audio OUT.wav]\n";
+    std::cerr << error << "\n"
+              << RunnerOptions::Usage() << "                  [--record-audio OUT.wav]\n";
     return ScriptRunner::kUnreadable;
   }
 
@@ -63,10 +64,10 @@ int main(int argc, char** argv) {
       return code == ScriptRunner::kHeld ? ScriptRunner::kFailed : code;
     }
     auto db = [](float v) { return v > 0 ? 20.0 * std::log10(v) : -120.0; };
-    std::printf("audio: %.1f s, mix peak %.2f dBFS (%lld samples at full scale) before the "
-                "limiter, %.2f dBFS after\n",
-                recorder.seconds(), db(recorder.rawPeak()), recorder.rawClipped(),
-                db(recorder.peak()));
+    std::printf(
+        "audio: %.1f s, mix peak %.2f dBFS (%lld samples at full scale) before the "
+        "limiter, %.2f dBFS after\n",
+        recorder.seconds(), db(recorder.rawPeak()), recorder.rawClipped(), db(recorder.peak()));
   }
   return code;
 }

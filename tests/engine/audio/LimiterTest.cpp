@@ -75,8 +75,8 @@ TEST(LimiterTest, QuietSoundPassesUntouchedAndTheGainComesBackAfterAPeak) {
 
 TEST(LimiterTest, SettingsOutOfOrderAreBroughtIntoRange) {
   Limiter::Settings s;
-  s.ceiling = 3.f;     // past full scale
-  s.threshold = 5.f;   // over the ceiling
+  s.ceiling = 3.f;    // past full scale
+  s.threshold = 5.f;  // over the ceiling
   s.releaseSeconds = 0;
   Limiter limiter(kRate, s);
   EXPECT_LE(limiter.settings().ceiling, 1.f);

@@ -102,7 +102,7 @@ TEST(SynthTest, LevelsAreLoudButNeverReachFullScaleAndCarryNoDc) {
     const auto& samples = Rendered(name);
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_LT(peak, 32000);  // headroom: no sample, let alone a run, clips
+    EXPECT_LT(peak, 32000);                     // headroom: no sample, let alone a run, clips
     if (IsMusic(name)) EXPECT_GT(peak, 16000);  // effects are levelled by loudness below
     for (std::size_t ch = 0; ch < 2; ++ch) {
       const auto x = Channel(samples, ch);
