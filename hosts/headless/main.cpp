@@ -1,11 +1,13 @@
 // groove-cli: loads a scene and plays it without a window, driven by a
-// scenario script or a plain number of frames (see docs/runner.md).
+// scenario script, a plain number of frames, a recording or the autopilot
+// (see docs/runner.md and docs/recordings.md).
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
 
@@ -25,16 +27,31 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n" << RunnerOptions::Usage();
     return ScriptRunner::kUnreadable;
   }
+  groove::host::PlaySession session(std::cout, std::cerr);
+  if (!session.Prepare(options, error)) {
+    std::cerr << error << "\n";
+    return ScriptRunner::kUnreadable;
+  }
 
   groove::Runtime runtime;
-  if (!options.Apply(runtime, std::cout, error)) {
+  if (!options.Apply(runtime, std::cout, error) || !session.Start(runtime, error)) {
     std::cerr << error << "\n";
     return ScriptRunner::kUnreadable;
   }
 
   ScriptRunner runner(runtime, std::cout, std::cerr);
-  int code = runner.RunFrames(options.frames);
-  if (code == ScriptRunner::kHeld && !options.script.empty()) code = runner.RunFile(options.script);
-  std::cout << runner.Summary() << std::endl;
+  ScriptRunner::FrameDriver driver = session.Wrap(nullptr);
+  runner.SetFrameDriver(driver);
+  session.Attach(runner);
+  int code = ScriptRunner::kHeld;
+  if (session.replaying()) {
+    code = session.Replay(runtime, runner, driver);
+  } else {
+    code = runner.RunFrames(options.frames);
+    if (code == ScriptRunner::kHeld && !options.script.empty())
+      code = runner.RunFile(options.script);
+    std::cout << runner.Summary() << std::endl;
+  }
+  session.Finish();
   return code;
 }
