@@ -1,5 +1,6 @@
 // groove-cli: loads a scene and plays it without a window, driven by a
-// scenario script or a plain number of frames (see docs/runner.md).
+// scenario script, a plain number of frames, a recording or the autopilot
+// (see docs/runner.md and docs/recordings.md).
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "hosts/common/AudioRecorder.h"
+#include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
 
@@ -41,23 +43,39 @@ int main(int argc, char** argv) {
               << RunnerOptions::Usage() << "                  [--record-audio OUT.wav]\n";
     return ScriptRunner::kUnreadable;
   }
+  groove::host::PlaySession session(std::cout, std::cerr);
+  if (!session.Prepare(options, error)) {
+    std::cerr << error << "\n";
+    return ScriptRunner::kUnreadable;
+  }
 
   groove::Runtime runtime;
-  if (!options.Apply(runtime, std::cout, error)) {
+  if (!options.Apply(runtime, std::cout, error) || !session.Start(runtime, error)) {
     std::cerr << error << "\n";
     return ScriptRunner::kUnreadable;
   }
 
   ScriptRunner runner(runtime, std::cout, std::cerr);
   groove::host::AudioRecorder recorder;
+  ScriptRunner::FrameDriver inner;
   if (!recordAudio.empty())
-    runner.SetFrameDriver([&recorder](groove::Runtime& rt, double seconds) {
+    inner = [&recorder](groove::Runtime& rt, double seconds) {
       rt.Frame(seconds);
       recorder.Frame(rt.scene(), seconds);
-    });
-  int code = runner.RunFrames(options.frames);
-  if (code == ScriptRunner::kHeld && !options.script.empty()) code = runner.RunFile(options.script);
-  std::cout << runner.Summary() << std::endl;
+    };
+  ScriptRunner::FrameDriver driver = session.Wrap(inner);
+  runner.SetFrameDriver(driver);
+  session.Attach(runner);
+  int code = ScriptRunner::kHeld;
+  if (session.replaying()) {
+    code = session.Replay(runtime, runner, driver);
+  } else {
+    code = runner.RunFrames(options.frames);
+    if (code == ScriptRunner::kHeld && !options.script.empty())
+      code = runner.RunFile(options.script);
+    std::cout << runner.Summary() << std::endl;
+  }
+  session.Finish();
   if (!recordAudio.empty()) {
     if (!recorder.Write(recordAudio, error)) {
       std::cerr << error << "\n";
