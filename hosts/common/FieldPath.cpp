@@ -329,9 +329,11 @@ Json FieldPath::Read(Runtime& rt) const {
         v = scene.buildIndex;
       else if (s.name == "loading")
         v = rt.scenes.Loading();
+      else if (s.name == "quitRequested")
+        v = rt.platform().quitRequested;
       else
         throw FieldPathError("Scene has no field " + Quote(s.name) +
-                             " (name, buildIndex, loading)");
+                             " (name, buildIndex, loading, quitRequested)");
       break;
     }
     case Target::Kind::Component: {
