@@ -1,9 +1,9 @@
 // Sprite sizes from the SVG files and the audio clip catalogue.
 #include "engine/Assets.h"
 
-#include <fstream>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <unordered_map>
 
@@ -76,8 +76,12 @@ SpriteInfo ReadSvgInfo(const std::string& name) {
 }
 }  // namespace
 
-void AssetLibrary::SetRoot(std::string root) { RootStorage() = std::move(root); }
-const std::string& AssetLibrary::Root() { return RootStorage(); }
+void AssetLibrary::SetRoot(std::string root) {
+  RootStorage() = std::move(root);
+}
+const std::string& AssetLibrary::Root() {
+  return RootStorage();
+}
 
 const SpriteInfo& AssetLibrary::Info(const std::string& spriteName) {
   static std::unordered_map<std::string, SpriteInfo> cache;

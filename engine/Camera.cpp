@@ -41,7 +41,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 Camera::ScreenMapping Camera::Mapping() const {
   const Input& in = runtime().input;
-  return {gameObject().position().xy(), PixelsPerUnit(),
+  return {gameObject().position().xy(),
+          PixelsPerUnit(),
           {in.screenWidth() * 0.5f, in.screenHeight() * 0.5f}};
 }
 

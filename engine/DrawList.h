@@ -24,9 +24,9 @@ struct DrawItem {
   bool flipX = false, flipY = false;
   Color color;
   // Text layout.
-  float fontSize = 0;        // pixels
-  int alignH = 0;            // -1 left, 0 centre, 1 right
-  int alignV = 0;            // -1 bottom, 0 middle, 1 top
+  float fontSize = 0;  // pixels
+  int alignH = 0;      // -1 left, 0 centre, 1 right
+  int alignV = 0;      // -1 bottom, 0 middle, 1 top
   bool bold = false;
 };
 

@@ -87,7 +87,8 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
   float r = -localEulerAngles.z * kDeg2Rad;
   float c = std::cos(r), s = std::sin(r);
   p = Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
-  return Vec2{localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0};
+  return Vec2{localScale.x != 0 ? p.x / localScale.x : 0,
+              localScale.y != 0 ? p.y / localScale.y : 0};
 }
 
 Vec3 GameObject::ParentedPosition() const {

@@ -78,7 +78,8 @@ class alignas(64) GameObject final : public Object {
   Vec3 position() const { return parent_ ? ParentedPosition() : localPosition; }
   void SetPosition(Vec3 world);
   float rotation() const {  // world angle about the screen axis
-    return parent_ ? ParentedRotation() : 0.f + localEulerAngles.z;  // -0 reads as 0, as the walk gives
+    return parent_ ? ParentedRotation()
+                   : 0.f + localEulerAngles.z;  // -0 reads as 0, as the walk gives
   }
   void SetRotation(float worldDegrees);
   Vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale; }

@@ -17,10 +17,14 @@ const std::string kRewardedText = "Rewarded video\n\nTap to collect";
 
 const char* AdEventName(AdEventKind kind) {
   switch (kind) {
-    case AdEventKind::Error: return "Error";
-    case AdEventKind::Opened: return "Opened";
-    case AdEventKind::Closed: return "Closed";
-    case AdEventKind::Reward: return "Reward";
+    case AdEventKind::Error:
+      return "Error";
+    case AdEventKind::Opened:
+      return "Opened";
+    case AdEventKind::Closed:
+      return "Closed";
+    case AdEventKind::Reward:
+      return "Reward";
   }
   return "Unknown";
 }
@@ -35,8 +39,12 @@ void LocalAdSdk::Initialize() {
   initPending_ = true;  // the result arrives on the next update, like a network's
 }
 
-bool LocalAdSdk::IsInterstitialLoaded() { return initialized_ && interstitialReady && !Showing(); }
-bool LocalAdSdk::IsRewardedLoaded() { return initialized_ && rewardedReady && !Showing(); }
+bool LocalAdSdk::IsInterstitialLoaded() {
+  return initialized_ && interstitialReady && !Showing();
+}
+bool LocalAdSdk::IsRewardedLoaded() {
+  return initialized_ && rewardedReady && !Showing();
+}
 
 void LocalAdSdk::ShowInterstitial() {
   if (!IsInterstitialLoaded()) {
@@ -67,8 +75,7 @@ bool LocalAdSdk::Update(const Input& input, float unscaledDt) {
   if (showing_ == Mode::None) return false;
   shownFor_ += unscaledDt;
   bool tapped = false;
-  for (const Touch& t : input.touches())
-    tapped = tapped || t.phase == TouchPhase::Ended;
+  for (const Touch& t : input.touches()) tapped = tapped || t.phase == TouchPhase::Ended;
   if ((tapped && shownFor_ >= kMinShowSeconds) || shownFor_ >= kAutoCloseSeconds) {
     Mode was = showing_;
     showing_ = Mode::None;
@@ -88,7 +95,7 @@ void LocalAdSdk::AppendDrawList(DrawList& list) const {
   back.kind = DrawItem::Kind::Rect;
   back.size = {static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)};
   back.color = showing_ == Mode::Rewarded ? Color{0.16f, 0.1f, 0.3f, 0.96f}
-                                             : Color{0.1f, 0.1f, 0.16f, 0.96f};
+                                          : Color{0.1f, 0.1f, 0.16f, 0.96f};
   list.items.push_back(back);
   DrawItem text;
   text.kind = DrawItem::Kind::Text;

@@ -13,7 +13,9 @@ std::vector<uint32_t>& ObjectTable::FreeSlots() {
   return free;
 }
 
-size_t ObjectTable::LiveCount() { return Entries().size() - 1 - FreeSlots().size(); }
+size_t ObjectTable::LiveCount() {
+  return Entries().size() - 1 - FreeSlots().size();
+}
 
 Object::Object() {
   auto& entries = ObjectTable::Entries();

@@ -3,6 +3,8 @@
 
 namespace groove {
 
-std::unique_ptr<CameraTexture> Platform::OpenCamera(const std::string&, int, int) { return nullptr; }
+std::unique_ptr<CameraTexture> Platform::OpenCamera(const std::string&, int, int) {
+  return nullptr;
+}
 
 }  // namespace groove

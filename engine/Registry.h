@@ -46,10 +46,18 @@ class CloneMap {
 };
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
-template <class T> struct IsVector : std::false_type {};
-template <class U> struct IsVector<std::vector<U>> : std::true_type { using Element = U; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+  using Target = U;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class U>
+struct IsVector<std::vector<U>> : std::true_type {
+  using Element = U;
+};
 
 GameObject* OwnerOf(Object* o);  // the object itself, or a component's object
 const std::string& NameOf(Object* o);
@@ -61,8 +69,9 @@ std::string JsonTypeName(const Json& j);
 // A value type can bring its own JSON form (a button's click entry, say) by
 // having kTypeName, ReadJson, ToJson, kHasRefs and Remap.
 template <class T>
-concept CustomValue = requires(const T& v, T& m, const Json& j, LoadContext& ctx, const CloneMap& map) {
-  { T::kTypeName };
+concept CustomValue = requires(const T& v, T& m, const Json& j, LoadContext& ctx,
+                               const CloneMap& map) {
+  {T::kTypeName};
   T::ReadJson(j, m, ctx);
   { v.ToJson() } -> std::convertible_to<Json>;
   m.Remap(map);
@@ -72,21 +81,34 @@ concept CustomValue = requires(const T& v, T& m, const Json& j, LoadContext& ctx
 template <class T>
 struct ValueCodec {
   static std::string TypeName() {
-    if constexpr (CustomValue<T>) return T::kTypeName;
-    else if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_enum_v<T>) return "enum";
-    else if constexpr (std::is_integral_v<T>) return "int";
-    else if constexpr (std::is_floating_point_v<T>) return "float";
-    else if constexpr (std::is_same_v<T, std::string>) return "string";
-    else if constexpr (std::is_same_v<T, Vec2>) return "vec2";
-    else if constexpr (std::is_same_v<T, Vec3>) return "vec3";
-    else if constexpr (std::is_same_v<T, Color>) return "color";
-    else if constexpr (std::is_same_v<T, Sprite>) return "sprite";
-    else if constexpr (std::is_same_v<T, AudioClip>) return "audio clip";
-    else if constexpr (detail::IsRef<T>::value) return "reference";
+    if constexpr (CustomValue<T>)
+      return T::kTypeName;
+    else if constexpr (std::is_same_v<T, bool>)
+      return "bool";
+    else if constexpr (std::is_enum_v<T>)
+      return "enum";
+    else if constexpr (std::is_integral_v<T>)
+      return "int";
+    else if constexpr (std::is_floating_point_v<T>)
+      return "float";
+    else if constexpr (std::is_same_v<T, std::string>)
+      return "string";
+    else if constexpr (std::is_same_v<T, Vec2>)
+      return "vec2";
+    else if constexpr (std::is_same_v<T, Vec3>)
+      return "vec3";
+    else if constexpr (std::is_same_v<T, Color>)
+      return "color";
+    else if constexpr (std::is_same_v<T, Sprite>)
+      return "sprite";
+    else if constexpr (std::is_same_v<T, AudioClip>)
+      return "audio clip";
+    else if constexpr (detail::IsRef<T>::value)
+      return "reference";
     else if constexpr (detail::IsVector<T>::value)
       return "list of " + ValueCodec<typename detail::IsVector<T>::Element>::TypeName();
-    else static_assert(sizeof(T) == 0, "no codec for this field type");
+    else
+      static_assert(sizeof(T) == 0, "no codec for this field type");
   }
 
   static void Read(const Json& j, T& out, LoadContext& ctx) {
@@ -115,23 +137,36 @@ struct ValueCodec {
         if (!j[i].is_number()) wrong();
         v[i] = j[i].get<float>();
       }
-      if constexpr (n == 2) out = Vec2{v[0], v[1]};
-      else out = Vec3{v[0], v[1], v[2]};
+      if constexpr (n == 2)
+        out = Vec2{v[0], v[1]};
+      else
+        out = Vec3{v[0], v[1], v[2]};
     } else if constexpr (std::is_same_v<T, Color>) {
       ReadColor(j, out);
     } else if constexpr (std::is_same_v<T, Sprite>) {
-      if (j.is_null()) { out = {}; return; }
+      if (j.is_null()) {
+        out = {};
+        return;
+      }
       if (!j.is_string()) wrong();
       out.name = j.get<std::string>();
-      if (!AssetLibrary::SpriteExists(out.name)) throw LoadError("no sprite named \"" + out.name + "\"");
+      if (!AssetLibrary::SpriteExists(out.name))
+        throw LoadError("no sprite named \"" + out.name + "\"");
     } else if constexpr (std::is_same_v<T, AudioClip>) {
-      if (j.is_null()) { out = {}; return; }
+      if (j.is_null()) {
+        out = {};
+        return;
+      }
       if (!j.is_string()) wrong();
       out.name = j.get<std::string>();
-      if (!AssetLibrary::ClipExists(out.name)) throw LoadError("no audio clip named \"" + out.name + "\"");
+      if (!AssetLibrary::ClipExists(out.name))
+        throw LoadError("no audio clip named \"" + out.name + "\"");
     } else if constexpr (detail::IsRef<T>::value) {
       using Target = typename detail::IsRef<T>::Target;
-      if (j.is_null()) { out = nullptr; return; }
+      if (j.is_null()) {
+        out = nullptr;
+        return;
+      }
       GameObject* go = nullptr;
       if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
         go = ctx.ResolveObject(j["ref"].get<std::string>());
@@ -146,8 +181,9 @@ struct ValueCodec {
       } else {
         Component* c = detail::FindComponent(
             go, [](Component* x) -> Component* { return dynamic_cast<Target*>(x); });
-        if (!c) throw LoadError("object \"" + detail::NameOfObject(go) +
-                                "\" has no component of the referenced type");
+        if (!c)
+          throw LoadError("object \"" + detail::NameOfObject(go) +
+                          "\" has no component of the referenced type");
         out = static_cast<Target*>(c);
       }
     } else if constexpr (detail::IsVector<T>::value) {
@@ -172,14 +208,19 @@ struct ValueCodec {
   }
 
   static Json Write(const T& v) {
-    if constexpr (CustomValue<T>) return v.ToJson();
-    else if constexpr (std::is_enum_v<T>) return static_cast<long long>(v);
+    if constexpr (CustomValue<T>)
+      return v.ToJson();
+    else if constexpr (std::is_enum_v<T>)
+      return static_cast<long long>(v);
     else if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T> ||
                        std::is_floating_point_v<T> || std::is_same_v<T, std::string>)
       return v;
-    else if constexpr (std::is_same_v<T, Vec2>) return Json::array({v.x, v.y});
-    else if constexpr (std::is_same_v<T, Vec3>) return Json::array({v.x, v.y, v.z});
-    else if constexpr (std::is_same_v<T, Color>) return Json::array({v.r, v.g, v.b, v.a});
+    else if constexpr (std::is_same_v<T, Vec2>)
+      return Json::array({v.x, v.y});
+    else if constexpr (std::is_same_v<T, Vec3>)
+      return Json::array({v.x, v.y, v.z});
+    else if constexpr (std::is_same_v<T, Color>)
+      return Json::array({v.r, v.g, v.b, v.a});
     else if constexpr (std::is_same_v<T, Sprite> || std::is_same_v<T, AudioClip>)
       return v.name.empty() ? Json(nullptr) : Json(v.name);
     else if constexpr (detail::IsRef<T>::value) {
@@ -198,11 +239,14 @@ struct ValueCodec {
   }
 
   static constexpr bool kHasRefs = [] {
-    if constexpr (CustomValue<T>) return T::kHasRefs;
-    else if constexpr (detail::IsRef<T>::value) return true;
+    if constexpr (CustomValue<T>)
+      return T::kHasRefs;
+    else if constexpr (detail::IsRef<T>::value)
+      return true;
     else if constexpr (detail::IsVector<T>::value)
       return ValueCodec<typename detail::IsVector<T>::Element>::kHasRefs;
-    else return false;
+    else
+      return false;
   }();
 
   static void Remap(T& v, const CloneMap& m) {
@@ -263,7 +307,7 @@ struct FieldInfo {
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
   std::function<void(Component&, const CloneMap&)> remap;  // only fields holding references
-  std::function<Object*(const Component&, int)> follow;     // -1: the field itself, else a list index
+  std::function<Object*(const Component&, int)> follow;  // -1: the field itself, else a list index
 };
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -383,19 +427,27 @@ class Schema {
 
   template <class Arg>
   static constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<Arg, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<Arg>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<Arg, std::string>) return ArgKind::String;
-    else static_assert(sizeof(Arg) == 0, "unsupported operation argument");
+    if constexpr (std::is_same_v<Arg, bool>)
+      return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>)
+      return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<Arg>)
+      return ArgKind::Float;
+    else if constexpr (std::is_same_v<Arg, std::string>)
+      return ArgKind::String;
+    else
+      static_assert(sizeof(Arg) == 0, "unsupported operation argument");
   }
   template <class Arg>
   static Arg ArgFrom(const Json& j) {
-    if constexpr (std::is_same_v<Arg, bool>) return j.is_boolean() ? j.get<bool>() : false;
+    if constexpr (std::is_same_v<Arg, bool>)
+      return j.is_boolean() ? j.get<bool>() : false;
     else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>)
       return static_cast<Arg>(j.is_number() ? j.get<long long>() : 0);
-    else if constexpr (std::is_floating_point_v<Arg>) return j.is_number() ? j.get<Arg>() : Arg{};
-    else return j.is_string() ? j.get<std::string>() : std::string{};
+    else if constexpr (std::is_floating_point_v<Arg>)
+      return j.is_number() ? j.get<Arg>() : Arg{};
+    else
+      return j.is_string() ? j.get<std::string>() : std::string{};
   }
 
   ComponentType& type_;
@@ -420,5 +472,4 @@ struct Registrar {
 }  // namespace groove
 
 // Put once in a component's .cpp: registers the type under its class name.
-#define GROOVE_COMPONENT(T) \
-  static const ::groove::Registrar<T> groove_registrar_##T(#T);  // NOLINT
+#define GROOVE_COMPONENT(T) static const ::groove::Registrar<T> groove_registrar_##T(#T);  // NOLINT

@@ -7,8 +7,8 @@
 
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
-#include "engine/Registry.h"
 #include "engine/Physics2D.h"
+#include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
@@ -37,11 +37,15 @@ class FileContext final : public LoadContext {
       rest = id.substr(slash + 1);
     }
     auto it = ids_.find(head);
-    if (it == ids_.end()) throw LoadError("reference to nothing: no object with id \"" + head + "\"");
-    if (it->second == nullptr) throw LoadError("ambiguous reference: several objects are named \"" + head + "\"; give them ids");
+    if (it == ids_.end())
+      throw LoadError("reference to nothing: no object with id \"" + head + "\"");
+    if (it->second == nullptr)
+      throw LoadError("ambiguous reference: several objects are named \"" + head +
+                      "\"; give them ids");
     if (rest.empty()) return it->second;
     GameObject* child = it->second->FindChild(rest);
-    if (!child) throw LoadError("reference to nothing: \"" + head + "\" has no child \"" + rest + "\"");
+    if (!child)
+      throw LoadError("reference to nothing: \"" + head + "\" has no child \"" + rest + "\"");
     return child;
   }
 
@@ -52,7 +56,8 @@ class FileContext final : public LoadContext {
     Json doc = SceneLoader::ReadJsonFile(path);
     FileContext sub(scene_, path, prefabs_, depth_ + 1);
     const Json* root = nullptr;
-    if (doc.contains("root")) root = &doc["root"];
+    if (doc.contains("root"))
+      root = &doc["root"];
     else if (doc.contains("objects") && doc["objects"].is_array() && doc["objects"].size() == 1)
       root = &doc["objects"][0];
     if (!root || !root->is_object())
@@ -83,8 +88,9 @@ class FileContext final : public LoadContext {
       go = asTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
     }
     for (auto& [key, value] : o.items()) {
-      static const char* known[] = {"id", "name", "tag", "active", "position", "rotation",
-                                    "scale", "components", "children", "prefab", "comment"};
+      static const char* known[] = {"id",       "name",     "tag",    "active",
+                                    "position", "rotation", "scale",  "components",
+                                    "children", "prefab",   "comment"};
       bool ok = false;
       for (const char* k : known) ok = ok || key == k;
       if (!ok) throw LoadError(where + ": unknown key \"" + key + "\"");
@@ -158,7 +164,8 @@ class FileContext final : public LoadContext {
         const FieldInfo* f = p.component->Type().FindField(key);
         if (!f) throw LoadError(p.where + ": unknown field \"" + key + "\"");
         if (!f->sceneSettable)
-          throw LoadError(p.where + ": field \"" + key + "\" is internal state and cannot be set by a scene");
+          throw LoadError(p.where + ": field \"" + key +
+                          "\" is internal state and cannot be set by a scene");
         try {
           f->read(*p.component, value, *this);
         } catch (const LoadError& e) {

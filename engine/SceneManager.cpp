@@ -1,8 +1,8 @@
 // Build list and asynchronous scene replacement.
 #include "engine/SceneManager.h"
 
-#include "engine/Registry.h"
 #include "engine/Physics2D.h"
+#include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneLoader.h"

@@ -558,10 +558,18 @@ void MyGameManager::DrillPowerManagement() {
   // The dive ends in the frame the time scale is back at the default.
   if (!inputManager || !inputManager->drillActive || time().timeScale != defaultTimeScale) return;
   switch (DanceMoveOfTheRun()) {
-    case 1: Play(playerAnimator, "Falling Normal Fox"); break;
-    case 2: Play(playerAnimator, "Falling Normal Break"); break;
-    case 3: Play(playerAnimator, "Falling Normal Secret"); break;
-    default: Play(playerAnimator, "Falling Normal"); break;
+    case 1:
+      Play(playerAnimator, "Falling Normal Fox");
+      break;
+    case 2:
+      Play(playerAnimator, "Falling Normal Break");
+      break;
+    case 3:
+      Play(playerAnimator, "Falling Normal Secret");
+      break;
+    default:
+      Play(playerAnimator, "Falling Normal");
+      break;
   }
   inputManager->drillActive = false;
 }

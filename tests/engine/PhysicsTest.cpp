@@ -389,8 +389,7 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
     std::set<std::pair<size_t, size_t>> before;
     for (const char* move : {"placed", "drifted", "placed anew"}) {
       if (move == std::string("drifted"))
-        for (Collider2D* c : all)
-          c->gameObject().localPosition.y += rnd.Range(-0.15f, 0.15f);
+        for (Collider2D* c : all) c->gameObject().localPosition.y += rnd.Range(-0.15f, 0.15f);
       if (move == std::string("placed anew"))
         for (Collider2D* c : all)
           c->gameObject().localPosition = {rnd.Range(-6.f, 6.f), rnd.Range(-10.f, 10.f), 0};

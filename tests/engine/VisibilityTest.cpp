@@ -127,7 +127,8 @@ TEST_F(VisibilityTest, RenamedSpritesDrawAtTheSizeOfTheirNewArt) {
     return items.empty() ? 0.f : items[0].size.x / ppu * AssetLibrary::kPixelsPerUnit;
   };
   for (size_t length : {1, 3, 4, 7, 8, 12, 16, 17, 30}) {
-    const std::string base = ("rn" + std::string(30, 'a')).substr(0, length);  // unique to this test
+    const std::string base =
+        ("rn" + std::string(30, 'a')).substr(0, length);  // unique to this test
     std::string lastDiffers = base, firstDiffers = base;
     lastDiffers.back() = 'b';
     firstDiffers.front() = 's';

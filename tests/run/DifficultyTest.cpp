@@ -36,8 +36,7 @@ struct MarkCase {
   float gestureTimeAtMark, gestureTimePast;
 };
 
-class DifficultyMarkTest : public DifficultyTest,
-                           public ::testing::WithParamInterface<MarkCase> {};
+class DifficultyMarkTest : public DifficultyTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(DifficultyMarkTest, ChangesComeWithTheFirstFramePastTheMark) {
   const MarkCase c = GetParam();
