@@ -163,9 +163,9 @@ void Animator::EnterState(int index) {
 }
 
 void Animator::OnDisable() {
-  // Like the editor the game was made in: a switched-off animator starts
-  // over, so a panel's intro plays again each time it is shown. What is
-  // played or set while it is off is kept for when it wakes.
+  // A switched-off animator starts over, so a panel's intro plays again each
+  // time it is shown. What is played or set while it is off is kept for when
+  // it wakes.
   Rebind();
 }
 

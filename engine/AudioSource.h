@@ -16,7 +16,7 @@ class AudioSource : public Component {
   AudioClip clip;
   float volume = 1;
   bool loop = false;
-  bool playOnAwake = false;  // plays each time the source is enabled, as in the editor
+  bool playOnAwake = false;  // plays each time the source is enabled, not only the first
   bool isPlaying = false;
   float time = 0;  // playback position in seconds
   // Goes up at every Play(), so a host can tell a restart from a source

@@ -32,7 +32,7 @@ struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;
   constexpr Vec3(float ax, float ay, float az = 0) : x(ax), y(ay), z(az) {}
-  constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: Vec2 widens like in the editor
+  constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: a Vec2 widens to z = 0 implicitly
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
   constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }

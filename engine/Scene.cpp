@@ -329,8 +329,9 @@ void Scene::RunUpdate() {
 }
 
 void Scene::SendTriggerEnter(GameObject& self, Collider2D& other) {
-  // Like the editor's messages, trigger events reach disabled behaviours too;
-  // an object that a handler switches off or destroys hears nothing more.
+  // Trigger events reach disabled components too (only the object's activity
+  // gates them); an object that a handler switches off or destroys hears
+  // nothing more.
   for (size_t i = 0; i < self.components_.size(); ++i) {
     if (self.IsDestroyQueued() || !self.activeInHierarchy()) return;
     Component* c = self.components_[i].get();

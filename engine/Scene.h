@@ -63,7 +63,7 @@ class Scene {
   void DestroyImmediateAll();  // tears the scene down (OnDisable, OnDestroy for everything)
 
   // Lookups over live objects (templates are never found).
-  GameObject* Find(std::string_view name) const;  // active objects only, like the editor's Find
+  GameObject* Find(std::string_view name) const;  // active objects only
   GameObject* FindIncludingInactive(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
