@@ -15,8 +15,8 @@
 
 #include "bench/CountingAllocator.h"
 #include "dance/DanceMovesManager.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/PlayerScript.h"
 #include "hosts/common/RunnerOptions.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 namespace groove {
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Object.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
 
 namespace groove {
 

@@ -2,8 +2,8 @@
 // template instantiation.
 #include <gtest/gtest.h>
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
 #include "support/TestWorld.h"
 
 namespace groove {

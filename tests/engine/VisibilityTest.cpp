@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Assets.h"
-#include "engine/Camera.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
 namespace groove {

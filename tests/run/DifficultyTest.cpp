@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 #include "run/RunRig.h"
 
 namespace groove {
