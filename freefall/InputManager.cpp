@@ -1,12 +1,12 @@
 // Free-fall movement, the drill and the dance-mode swipe words.
 #include "freefall/InputManager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -35,9 +35,7 @@ constexpr float kDrillTimeScaleBoost = 2;
 
 // A float as it would print by default: shortest form that reads back the same.
 std::string NumberText(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  return FloatText::Shortest(v);
 }
 
 bool IsGestureWord(const std::string& w) {
