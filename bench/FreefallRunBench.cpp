@@ -47,6 +47,7 @@ class BusyRun {
     std::filesystem::remove_all(data);
     host::RunnerOptions options;
     options.dataDir = data;
+    options.scene = "1";  // the game scene; a start without one opens the consent scene
     std::string error;
     std::ostringstream out, err;
     if (!options.Apply(runtime_, out, error)) Fail(error);

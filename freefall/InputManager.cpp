@@ -1,13 +1,13 @@
 // Free-fall movement, the drill and the dance-mode swipe words.
 #include "freefall/InputManager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -34,9 +34,7 @@ constexpr float kDrillTimeScaleBoost = 2;
 
 // A float as it would print by default: shortest form that reads back the same.
 std::string NumberText(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  return FloatText::Shortest(v);
 }
 
 bool IsGestureWord(const std::string& w) {

@@ -4,8 +4,10 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Component.h"
+#include "engine/FloatText.h"
 #include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
@@ -327,9 +329,11 @@ Json FieldPath::Read(Runtime& rt) const {
         v = scene.buildIndex;
       else if (s.name == "loading")
         v = rt.scenes.Loading();
+      else if (s.name == "quitRequested")
+        v = rt.platform().quitRequested;
       else
         throw FieldPathError("Scene has no field " + Quote(s.name) +
-                             " (name, buildIndex, loading)");
+                             " (name, buildIndex, loading, quitRequested)");
       break;
     }
     case Target::Kind::Component: {
@@ -477,12 +481,7 @@ void FieldPath::TidyFloats(Json& value) {
   if (!std::isfinite(d)) return;
   float f = static_cast<float>(d);
   if (static_cast<double>(f) != d) return;  // a true double keeps all its digits
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return;
-  double shortest = 0;
-  std::from_chars(buf, end, shortest);
-  value = shortest;
+  value = std::strtod(FloatText::Shortest(f).c_str(), nullptr);
 }
 
 }  // namespace groove::host

@@ -240,7 +240,9 @@ void DesktopHost::PrepareScreen() {
 void DesktopHost::Step(double dt) {
   PrepareScreen();
   BuildInput();
+  if (beforeFrame) beforeFrame(*runtime_, dt);
   runtime_->Frame(dt);
+  if (afterFrame) afterFrame(*runtime_);
   Draw();
 }
 
