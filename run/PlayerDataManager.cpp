@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "dance/DanceMovesManager.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
 #include "freefall/CollectCoin.h"
 #include "run/MyGameManager.h"
 #include "run/SavedGame.h"

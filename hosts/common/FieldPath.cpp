@@ -6,12 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Component.h"
-#include "engine/FloatText.h"
-#include "engine/GameObject.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/ValueCodec.h"
 
 namespace groove::host {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace groove {
 

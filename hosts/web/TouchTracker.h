@@ -8,8 +8,9 @@
 
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/core/Vec2.h"
+#include "engine/platform/PointerTracker.h"
+#include "engine/platform/Touch.h"
 
 namespace groove {
 

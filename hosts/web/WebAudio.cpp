@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/AudioSource.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Scene.h"
 
 extern "C" {
 void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate, int loop);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 extern "C" {
 // library_groove.js

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 #include "hosts/web/DrawListPacker.h"
 #include "hosts/web/TouchTracker.h"
 #include "hosts/web/WebAudio.h"

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "engine/platform/CameraDevice.h"
+#include "engine/platform/CameraTexture.h"
+#include "engine/platform/Platform.h"
 
 namespace groove {
 

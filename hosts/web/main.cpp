@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/UISystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UISystem.h"
 #include "hosts/common/FieldPath.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/web/WebHost.h"

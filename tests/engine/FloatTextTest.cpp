@@ -1,6 +1,6 @@
 // The shortest float text must be exactly what the standard library's
 // shortest to_chars writes, on every kind of float.
-#include "engine/FloatText.h"
+#include "engine/core/FloatText.h"
 
 #include <gtest/gtest.h>
 
