@@ -18,8 +18,8 @@ void AudioListBuilder::Build(const Scene* scene, bool muted, AudioList& out) {
     for (const AudioSource* s : scene->audioSources) {
       if (!s || !s->isPlaying || s->clip.empty() || !s->IsActiveAndEnabled()) continue;
       const uint64_t id = (static_cast<uint64_t>(s->SlotIndex()) << 32) | s->Generation();
-      auto before = std::find_if(last_.begin(), last_.end(),
-                                 [id](const Heard& h) { return h.id == id; });
+      auto before =
+          std::find_if(last_.begin(), last_.end(), [id](const Heard& h) { return h.id == id; });
       const bool restarted = before != last_.end() && before->serial != s->playSerial;
       if (restarted) out.stops.push_back(id);
       AudioVoice v;
@@ -35,8 +35,8 @@ void AudioListBuilder::Build(const Scene* scene, bool muted, AudioList& out) {
     }
   }
   for (const Heard& h : last_) {
-    bool still = std::any_of(current_.begin(), current_.end(),
-                             [&](const Heard& c) { return c.id == h.id; });
+    bool still =
+        std::any_of(current_.begin(), current_.end(), [&](const Heard& c) { return c.id == h.id; });
     if (!still) out.stops.push_back(h.id);
   }
   last_.swap(current_);
