@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Formats every C++ file of the tree (tracked or new, not ignored) with the
-# committed .clang-format, or with --check only reports the files that deviate (./test runs that, so an
-# unformatted file fails the build before anything is compiled).
+# committed .clang-format, or with --check only reports the files that deviate
+# (./test runs that, so an unformatted file fails before anything is compiled).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fmt=$(command -v clang-format-14 || command -v clang-format || true)
