@@ -5,10 +5,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/AudioSource.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Scene.h"
 
 namespace groove::host {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace groove {
 

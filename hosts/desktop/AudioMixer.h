@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Object.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Limiter.h"
+#include "engine/core/Ref.h"
 
 namespace groove {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "hosts/common/AudioRecorder.h"
 #include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
