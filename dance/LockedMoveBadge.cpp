@@ -6,8 +6,8 @@
 
 #include "dance/DanceMovesManager.h"
 #include "economy/ClassPurchaseManager.h"
-#include "engine/GameObject.h"
-#include "engine/UI.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

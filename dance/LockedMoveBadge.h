@@ -4,7 +4,7 @@
 // them (the dance moves manager and the store entries); this only shows them.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -1,7 +1,7 @@
 // Shows MyGameManager.bestScore with the score's own rounding.
 #include "run/BestScoreLabel.h"
 
-#include "engine/UI.h"
+#include "engine/ui/Text.h"
 #include "run/MyGameManager.h"
 #include "run/ScoreDigits.h"
 

@@ -1,7 +1,7 @@
 // Hides the targets when a panel opens and restores them when all close.
 #include "run/HideWhileOpen.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -2,8 +2,8 @@
 #include "run/LessonCaption.h"
 
 #include "dance/DanceMovesManager.h"
-#include "engine/GameObject.h"
-#include "engine/UI.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

@@ -1,7 +1,7 @@
 // Copies the source label's text when it differs.
 #include "run/TextEcho.h"
 
-#include "engine/UI.h"
+#include "engine/ui/Text.h"
 
 namespace groove {
 

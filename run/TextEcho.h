@@ -3,7 +3,7 @@
 // only place the score of a finished run is kept.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 
