@@ -8,14 +8,15 @@
 #include <ostream>
 
 #include "dance/DanceMovesManager.h"
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
-#include "engine/UISystem.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UISystem.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
@@ -28,18 +29,18 @@ namespace groove::host {
 namespace {
 
 // How the autopilot plays: its own habits, not the game's design.
-constexpr float kGripHeight = 0.4f;       // of the screen, where the steering finger rests
-constexpr float kFingerStep = 90;         // most pixels the finger travels in a frame
-constexpr float kEdge = 24;               // pixels kept from the screen's sides
-constexpr float kCandidateStep = 0.05f;   // world units between places considered
-constexpr float kMargin = 0.2f;           // world units kept clear beside a hazard
-constexpr float kLookBelow = 10;          // world units below her that matter
-constexpr float kDrillGap = 1.2f;         // a breakable thing this close below: dive
-constexpr float kSwipePixels = 420;       // a dance swipe's length
-constexpr int kSwipeSteps = 4;            // its moved frames
-constexpr int kRetrySwipeFrames = 50;     // a word still shown this long after a swipe: again
-constexpr int kPanelPause = 30;           // frames to read a panel before tapping it
-constexpr int64_t kStuckFrames = 60 * 60; // a minute with nothing moving on is a failure
+constexpr float kGripHeight = 0.4f;        // of the screen, where the steering finger rests
+constexpr float kFingerStep = 90;          // most pixels the finger travels in a frame
+constexpr float kEdge = 24;                // pixels kept from the screen's sides
+constexpr float kCandidateStep = 0.05f;    // world units between places considered
+constexpr float kMargin = 0.2f;            // world units kept clear beside a hazard
+constexpr float kLookBelow = 10;           // world units below her that matter
+constexpr float kDrillGap = 1.2f;          // a breakable thing this close below: dive
+constexpr float kSwipePixels = 420;        // a dance swipe's length
+constexpr int kSwipeSteps = 4;             // its moved frames
+constexpr int kRetrySwipeFrames = 50;      // a word still shown this long after a swipe: again
+constexpr int kPanelPause = 30;            // frames to read a panel before tapping it
+constexpr int64_t kStuckFrames = 60 * 60;  // a minute with nothing moving on is a failure
 
 bool Contains(const std::string& text, const char* word) {
   std::string lower = text;
@@ -47,7 +48,9 @@ bool Contains(const std::string& text, const char* word) {
   return lower.find(word) != std::string::npos;
 }
 
-std::string Escape(const std::string& s) { return Json(s).dump(); }
+std::string Escape(const std::string& s) {
+  return Json(s).dump();
+}
 
 }  // namespace
 
@@ -56,8 +59,8 @@ Autopilot::Autopilot(Runtime& runtime, std::ostream& out, std::ostream& err)
 
 void Autopilot::OnLogLine(const std::string& line) {
   // The game reports its own trouble in the log; these words mark it.
-  if (Contains(line, "error") || Contains(line, "could not") || Contains(line, "cannot") ||
-      Contains(line, "missing")) {
+  if (Contains(line, "could not") || Contains(line, "cannot") || Contains(line, "failed") ||
+      Contains(line, "missing") || Contains(line, "exception")) {
     ++errorLines_;
     err_ << "error: the game logged: " << line << "\n";
   }
@@ -70,6 +73,7 @@ void Autopilot::FindObjects() {
   heroine_ = gestureWord_ = menu_ = startButton_ = selectionPanel_ = gameOver_ = retryButton_ =
       newLesson_ = learnLater_ = nullptr;
   moveButtons_.clear();
+  consentButtons_.clear();
   if (!scene_) return;
   auto find = [&](const char* name) -> GameObject* {
     try {
@@ -93,6 +97,11 @@ void Autopilot::FindObjects() {
   learnLater_ = find("LearnLaterButton");
   for (const char* name : {"DanceMoveSecret", "DanceMoveBreak", "DanceMoveFox", "DanceMoveBasic"})
     if (GameObject* b = find(name)) moveButtons_.push_back(b);
+  // The consent scene: the policy, its confirmation, the terms, theirs; the
+  // player accepts each.
+  for (const char* name :
+       {"ConfirmTermsButton", "AcceptTermsButton", "ConfirmPrivacyButton", "AcceptPrivacyButton"})
+    if (GameObject* b = find(name)) consentButtons_.push_back(b);
 }
 
 bool Autopilot::Active(const Ref<GameObject>& go) const {
@@ -205,8 +214,8 @@ float Autopilot::ChooseX(Vec2 heroMin, Vec2 heroMax, bool& drill) const {
     drill = true;
   if (drillPossible && runtime_.time.timeScale <= gm_->defaultTimeScale + 1e-3f)
     for (const Hazard& h : hazards_)
-      if (h.kind == Hazard::Kind::Soft && h.min.y <= heroMax.y &&
-          heroMin.y - h.max.y < kDrillGap && bestX + half > h.min.x && bestX - half < h.max.x)
+      if (h.kind == Hazard::Kind::Soft && h.min.y <= heroMax.y && heroMin.y - h.max.y < kDrillGap &&
+          bestX + half > h.min.x && bestX - half < h.max.x)
         drill = true;
   return bestX;
 }
@@ -298,7 +307,11 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
     if (waitFrames_ > 0) {
       --waitFrames_;
     } else if (!gm_) {
-      Release();  // a scene without a run (loading): hands off
+      // A scene without a run: the consent's next step, or hands off (loading).
+      bool tapped = false;
+      for (const auto& b : consentButtons_)
+        if (!tapped) tapped = TapIfShown(b);
+      if (!tapped) Release();
     } else if (dance_ && dance_->danceBattleStarted) {
       DanceBattle();
     } else if (gm_->gameStarted && !gm_->dead && heroine_) {
@@ -355,12 +368,12 @@ std::string Autopilot::CauseOfDeath() const {
   return "unknown";
 }
 
-void Autopilot::EndRun() {
+void Autopilot::EndRun(bool died) {
   const MyGameManager& gm = *gm_;
   current_.score = gm.gameTime;
   if (gm.coinsAmountScript) current_.coins = gm.coinsAmountScript->coins;
-  current_.death = CauseOfDeath();
-  if (inBattle_) ++current_.battlesLost;
+  current_.death = died ? CauseOfDeath() : "none: the time ran out";
+  if (inBattle_ && died) ++current_.battlesLost;
   inBattle_ = false;
   runs_.push_back(current_);
   const Run& r = current_;
@@ -390,11 +403,6 @@ void Autopilot::Observe() {
     current_.number = static_cast<int>(runs_.size()) + 1;
     idleFrames_ = 0;
   }
-  if (getenv("BOT_DEBUG") && runtime_.time.frameCount % 300 == 0)
-    err_ << "dbg f=" << runtime_.time.frameCount << " started=" << gm.gameStarted << " dead=" << gm.dead
-         << " phase=" << gm.tutorialPhase << " battle=" << (dance_ && dance_->danceBattleStarted)
-         << " act=" << (dance_ && dance_->activateDanceMove) << " ts=" << runtime_.time.timeScale
-         << " gt=" << gm.gameTime << " go=" << Active(gameOver_) << " menu=" << Active(menu_) << "\n";
   if (!inRun_) return;
   current_.seconds += kFrameSeconds;
   if (gm.boss) current_.bossReached = true;
@@ -409,7 +417,7 @@ void Autopilot::Observe() {
     idleFrames_ = 0;
   }
   if (gm.dead) {
-    EndRun();
+    EndRun(true);
     idleFrames_ = 0;
     return;
   }
@@ -443,7 +451,29 @@ std::string Autopilot::SummaryJson(double gameSeconds) const {
   return buf;
 }
 
-int Autopilot::Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver& driver) {
+void Autopilot::Sample(double gameSeconds) const {
+  long pages = 0, residentPages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &residentPages) != 2) residentPages = 0;
+    std::fclose(f);
+  }
+  const Scene* s = runtime_.scene();
+  size_t objects = 0;
+  if (s)
+    for (const auto& o : s->Objects()) objects += !o->IsTemplate();
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "{\"soak\":true,\"gameSeconds\":%.0f,\"runs\":%zu,\"liveObjects\":%zu,"
+                "\"liveComponents\":%zu,\"rssKiB\":%ld}",
+                gameSeconds, runs_.size(), objects, s ? s->LiveComponents().size() : 0,
+                residentPages * 4);
+  out_ << buf << std::endl;
+}
+
+int Autopilot::Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver& driver,
+                    double soakEvery) {
+  const int64_t sampleFrames =
+      soakEvery > 0 ? std::max<int64_t>(1, std::llround(soakEvery / kFrameSeconds)) : 0;
   std::vector<Touch> touches;
   bool back = false;
   int64_t frames = static_cast<int64_t>(std::ceil(seconds / kFrameSeconds));
@@ -456,6 +486,7 @@ int Autopilot::Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver
     runtime_.input.Clear();
     Observe();
     played += kFrameSeconds;
+    if (sampleFrames > 0 && (i + 1) % sampleFrames == 0) Sample(played);
     if (maxRuns > 0 && static_cast<int>(runs_.size()) >= maxRuns) break;
     if (idleFrames_ > kStuckFrames) {
       err_ << "error: the autopilot found the game stuck for a minute (no run, menu or battle "
@@ -464,6 +495,7 @@ int Autopilot::Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver
       break;
     }
   }
+  if (inRun_ && gm_) EndRun(false);
   out_ << SummaryJson(played) << std::endl;
   if (errorLines_ > 0 && code == ScriptRunner::kHeld) code = ScriptRunner::kFailed;
   return code;

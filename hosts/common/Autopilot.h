@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Input.h"
 #include "hosts/common/ScriptRunner.h"
 
 namespace groove {
@@ -51,7 +51,10 @@ class Autopilot {
   // Plays until seconds of game time have passed (or maxRuns runs ended),
   // driving each frame through driver. Returns a ScriptRunner exit code:
   // kFailed when the game stopped moving on for a whole minute.
-  int Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver& driver);
+  // soakEvery > 0: a {"soak":true,...} line of live objects and memory every
+  // soakEvery game seconds.
+  int Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver& driver,
+           double soakEvery = 0);
 
   // This frame's input (at most one finger), from the state now.
   void Decide(std::vector<Touch>& touches, bool& back);
@@ -84,7 +87,8 @@ class Autopilot {
   void GatherHazards(Vec2& heroMin, Vec2& heroMax);
   float ChooseX(Vec2 heroMin, Vec2 heroMax, bool& drill) const;
   std::string CauseOfDeath() const;
-  void EndRun();
+  void EndRun(bool died);
+  void Sample(double gameSeconds) const;
   Vec2 ButtonCentre(GameObject& go) const;
 
   Runtime& runtime_;
@@ -98,12 +102,13 @@ class Autopilot {
   Ref<GameObject> heroine_, gestureWord_;
   Ref<GameObject> menu_, startButton_, selectionPanel_, gameOver_, retryButton_;
   Ref<GameObject> newLesson_, learnLater_;
-  std::vector<Ref<GameObject>> moveButtons_;  // the best move first
+  std::vector<Ref<GameObject>> moveButtons_;     // the best move first
+  std::vector<Ref<GameObject>> consentButtons_;  // the furthest step first
 
   // The finger.
   bool down_ = false;
   Vec2 at_;
-  Vec2 grip_;        // where the current drag began
+  Vec2 grip_;  // where the current drag began
   float gripHeroX_ = 0;
   std::deque<Planned> plan_;
   std::vector<Hazard> hazards_;  // reused every frame

@@ -11,13 +11,13 @@
 #include <fstream>
 #include <string>
 
-#include "engine/AnimationClip.h"
-#include "engine/AnimatorController.h"
-#include "engine/Assets.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneLoader.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       auto scene = groove::SceneLoader::Load(*g_runtime, g_file);
     } else if (kind == 'P') {
       // A prefab is only ever loaded by a scene that instantiates it.
-      groove::Json doc = {{"objects", groove::Json::array({{{"name", "Instance"}, {"prefab", g_file}}})}};
+      groove::Json doc = {
+          {"objects", groove::Json::array({{{"name", "Instance"}, {"prefab", g_file}}})}};
       auto scene = groove::SceneLoader::LoadFromJson(*g_runtime, doc, "fuzz-scene.json");
     } else {
       groove::Json doc = groove::SceneLoader::ReadJsonFile(g_file);

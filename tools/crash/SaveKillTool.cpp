@@ -30,8 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "freefall/CollectCoin.h"
 #include "hosts/common/RunnerOptions.h"
 #include "run/MyGameManager.h"
