@@ -1,8 +1,9 @@
-// The boss's beam: the end of its animation ends the beam attack, whether or not it touched the heroine.
+// The boss's beam: the end of its animation ends the beam attack, whether or not it touched the
+// heroine.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // The boss's warning banner: at the end of its animation it makes way for the entrance.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

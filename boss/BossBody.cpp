@@ -2,7 +2,7 @@
 #include "boss/BossBody.h"
 
 #include "boss/BossBrain.h"
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 
 namespace groove {
 

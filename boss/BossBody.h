@@ -1,8 +1,9 @@
-// The boss's lower body: an event of its animation would hold it still when a constraint attack begins; the attack cycle never asks for that, so it stays a guarded no-op.
+// The boss's lower body: an event of its animation would hold it still when a constraint attack
+// begins; the attack cycle never asks for that, so it stays a guarded no-op.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -6,11 +6,11 @@
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Registry.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Slider.h"
 #include "freefall/InputManager.h"
 #include "run/MyGameManager.h"
 
@@ -257,9 +257,9 @@ void BossBrain::ConstraintAttack() {
       SetActive(gm.lowerBoss, false);
     }
     if (danceMovesManager) {
-      const bool fox = danceMovesManager->danceMovesPanel &&
-                       danceMovesManager->danceMovesPanel->danceMoveIDSlot1 ==
-                           DanceMovesManager::kFoxMove;
+      const bool fox =
+          danceMovesManager->danceMovesPanel &&
+          danceMovesManager->danceMovesPanel->danceMoveIDSlot1 == DanceMovesManager::kFoxMove;
       Play(danceMovesManager->playerAnimator, fox ? "Falling Normal Fox" : "Falling Normal");
     }
     startDanceModeOnce = false;

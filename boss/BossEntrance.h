@@ -1,8 +1,9 @@
-// The boss's entrance: at the end of its animation the three real parts take its place, which sets the boss up.
+// The boss's entrance: at the end of its animation the three real parts take its place, which sets
+// the boss up.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // The red spark of an escape from the boss's grip: it hides itself when its animation ends.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

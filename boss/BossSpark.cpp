@@ -5,8 +5,8 @@
 
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
-#include "engine/Registry.h"
-#include "engine/Renderer.h"
+#include "engine/core/Registry.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // The boss's upper part: the end of its intro animation starts the attack cycle.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -8,15 +8,18 @@
 
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesPanel.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Registry.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Schema.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "freefall/CoinBehavior.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
@@ -294,8 +297,7 @@ void DanceMovesManager::BossBattleStep() {
     if (gameManager) gameManager->dead = true;
   } else if (currentDanceMoveGesture > numberOfGesturesForDanceMove) {
     SetActive(redSpark, true);
-    const bool lastEscape =
-        bossBrain && bossBrain->timesFreeFromConstraint == kLastEscape;
+    const bool lastEscape = bossBrain && bossBrain->timesFreeFromConstraint == kLastEscape;
     Play(redSparkAnimator, lastEscape ? "RedSparkLong" : "RedSpark");
     if (middleBoss && !middleBossSprites.empty()) middleBoss->sprite = middleBossSprites[0];
     Play(playerAnimator, "FadeIn");

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace groove {
 
 struct MusicFade {
-  static constexpr float kStep = 0.05f;   // volume per frame
+  static constexpr float kStep = 0.05f;    // volume per frame
   static constexpr float kVolume = 0.65f;  // the steady volume
   // Thirteen steps from silence reach the steady volume; float steps land a
   // hair to either side of it, so "reached" allows for that.

@@ -12,14 +12,18 @@
 #include "economy/MediationAdsManager.h"
 #include "economy/PurchaseManager.h"
 #include "economy/StoresUIManagement.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
@@ -578,10 +582,18 @@ void MyGameManager::DrillPowerManagement() {
   // The dive ends in the frame the time scale is back at the default.
   if (!inputManager || !inputManager->drillActive || time().timeScale != defaultTimeScale) return;
   switch (DanceMoveOfTheRun()) {
-    case 1: Play(playerAnimator, "Falling Normal Fox"); break;
-    case 2: Play(playerAnimator, "Falling Normal Break"); break;
-    case 3: Play(playerAnimator, "Falling Normal Secret"); break;
-    default: Play(playerAnimator, "Falling Normal"); break;
+    case 1:
+      Play(playerAnimator, "Falling Normal Fox");
+      break;
+    case 2:
+      Play(playerAnimator, "Falling Normal Break");
+      break;
+    case 3:
+      Play(playerAnimator, "Falling Normal Secret");
+      break;
+    default:
+      Play(playerAnimator, "Falling Normal");
+      break;
   }
   inputManager->drillActive = false;
 }
@@ -653,7 +665,8 @@ void MyGameManager::BossBattleStoryRewardManagement() {
       if (!storyRewardPanel || !storyRewardPanel->activeInHierarchy()) break;
       const StoryReward* record = CurrentStoryRecord();
       if (!record) break;
-      Play(storyRewardAnimator, record->animationNamesInOrder[static_cast<size_t>(currentPlayedAnimation)]);
+      Play(storyRewardAnimator,
+           record->animationNamesInOrder[static_cast<size_t>(currentPlayedAnimation)]);
       const std::string& caption = record->storyTexts[static_cast<size_t>(currentTextDisplayed)];
       if (storyText && storyText->text != caption) storyText->text = caption;
       break;
@@ -664,8 +677,8 @@ void MyGameManager::BossBattleStoryRewardManagement() {
 }
 
 void MyGameManager::PrepareStoryScreen() {
-  const bool known = currentStoryReward >= 0 &&
-                     static_cast<size_t>(currentStoryReward) < storyRewardViewed.size();
+  const bool known =
+      currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size();
   const bool viewed = known && storyRewardViewed[static_cast<size_t>(currentStoryReward)];
   const StoryFrame& frame = currentStoryReward == 0 && !viewed   ? kFirstEpisodeFrame
                             : currentStoryReward == 3 && !viewed ? kSecretEpisodeFrame
@@ -676,7 +689,8 @@ void MyGameManager::PrepareStoryScreen() {
     GameObject& c = *storyRewardContainer;
     c.localPosition = {c.position().x, kStoryPictureY, 0};
   }
-  if (rewardTextBox) rewardTextBox->anchoredPosition = {rewardTextBox->anchoredPosition.x, frame.captionY};
+  if (rewardTextBox)
+    rewardTextBox->anchoredPosition = {rewardTextBox->anchoredPosition.x, frame.captionY};
   if (storyRewardsSpriteRenderer) storyRewardsSpriteRenderer->sortingOrder = frame.sortingOrder;
 
   // The tip is drawn once per reward and kept for its whole chain.

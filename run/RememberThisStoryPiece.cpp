@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Registry.h"
+#include "engine/core/Registry.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

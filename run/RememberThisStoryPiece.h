@@ -1,8 +1,8 @@
 // An episode button of the re-watch panel: plays that story episode again.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

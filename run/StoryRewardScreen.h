@@ -2,8 +2,8 @@
 // been seen long enough, and only then may a tap move the story on.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -9,7 +9,8 @@
 #include "dance/DanceRig.h"
 #include "dance/DecorationStar.h"
 #include "dance/VFXForPoses.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/CoinBehavior.h"
 #include "freefall/CollectCoin.h"
 
@@ -320,6 +321,19 @@ TEST(BossBattleTest, LightningGrowsWithEachGestureAndTheWinFreesTheHeroine) {
   EXPECT_EQ(rig.heroineAnimator->CurrentStateName(), "Falling Normal Break");
   EXPECT_FALSE(rig.gm->dead);
   EXPECT_FALSE(rig.dance->bossDanceBattleFinished) << "the boss fight goes on";
+}
+
+TEST(BossBattleTest, AOneGestureBossListLightsTheBossFullyWithoutDividingByZero) {
+  DanceRig rig;
+  rig.UseMove(0);
+  rig.dance->bossGesturesToPerformDM0 = {"up"};
+  StartBossBattle(rig);
+  ASSERT_EQ(rig.dance->numberOfGesturesForDanceMove, 0);
+  rig.Swipe("up");
+  rig.world.Frames(2);
+  EXPECT_FLOAT_EQ(rig.dance->opacityIncrement, 1);
+  EXPECT_FALSE(rig.dance->activateDanceMove) << "its only gesture wins the battle";
+  EXPECT_FALSE(rig.gm->dead);
 }
 
 TEST(BossBattleTest, TimeoutEndsTheBossFightWithADeath) {
