@@ -89,7 +89,8 @@ class BossRig {
     for (int i = 0; i < 12 && dance->activateDanceMove; ++i) {
       const int before = dance->currentDanceMoveGesture;
       Swipe(dance->currentPerformingGesture);
-      for (int k = 0; k < 3 && dance->currentDanceMoveGesture == before && dance->activateDanceMove; ++k)
+      for (int k = 0; k < 3 && dance->currentDanceMoveGesture == before && dance->activateDanceMove;
+           ++k)
         world.Frame();
     }
     return !dance->activateDanceMove && !gm->dead;

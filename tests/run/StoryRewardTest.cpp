@@ -37,8 +37,12 @@ void OpenAfterVictory(BossRig& rig) {
   rig.gm->triggerStoryRewardPanel = true;
 }
 
-Animator& Picture(BossRig& rig) { return *rig.gm->storyRewardAnimator; }
-GameObject& Hand(BossRig& rig) { return *rig.gm->storyHandIcon; }
+Animator& Picture(BossRig& rig) {
+  return *rig.gm->storyRewardAnimator;
+}
+GameObject& Hand(BossRig& rig) {
+  return *rig.gm->storyHandIcon;
+}
 
 // A fresh touch once the screen's animation has shown the hand.
 bool TapWhenAllowed(BossRig& rig) {
@@ -107,14 +111,13 @@ TEST_P(StoryFrameTest, BordersOrderAndCaptionFollowTheEpisode) {
   EXPECT_EQ(Picture(rig).CurrentStateName(), played.animationNamesInOrder[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Episodes, StoryFrameTest,
-    ::testing::Values(FrameCase{0, false, "Loop", "Loop3", 800, -143.f},
-                      FrameCase{1, false, "Loop2", "Loop4", 800, -157.3f},
-                      FrameCase{2, false, "Loop2", "Loop4", 800, -157.3f},
-                      FrameCase{3, false, "Loop5", "Loop6", 802, -157.3f},
-                      FrameCase{0, true, "Loop2", "Loop4", 800, -157.3f},
-                      FrameCase{3, true, "Loop2", "Loop4", 800, -157.3f}));
+INSTANTIATE_TEST_SUITE_P(Episodes, StoryFrameTest,
+                         ::testing::Values(FrameCase{0, false, "Loop", "Loop3", 800, -143.f},
+                                           FrameCase{1, false, "Loop2", "Loop4", 800, -157.3f},
+                                           FrameCase{2, false, "Loop2", "Loop4", 800, -157.3f},
+                                           FrameCase{3, false, "Loop5", "Loop6", 802, -157.3f},
+                                           FrameCase{0, true, "Loop2", "Loop4", 800, -157.3f},
+                                           FrameCase{3, true, "Loop2", "Loop4", 800, -157.3f}));
 
 TEST(StoryTest, TheTipStaysForItsChainAndIsDrawnAgainForTheNext) {
   BossRig rig;
@@ -128,7 +131,8 @@ TEST(StoryTest, TheTipStaysForItsChainAndIsDrawnAgainForTheNext) {
   EXPECT_EQ(rig.gm->randomTip, 1);
   const StoryReward& tip = rig.gm->tips[1];
   for (int screen = 0; screen <= tip.numberOfAnimations; ++screen) {
-    EXPECT_EQ(Picture(rig).CurrentStateName(), tip.animationNamesInOrder[static_cast<size_t>(screen)]);
+    EXPECT_EQ(Picture(rig).CurrentStateName(),
+              tip.animationNamesInOrder[static_cast<size_t>(screen)]);
     EXPECT_EQ(rig.gm->randomTip, 1);
     ASSERT_TRUE(TapWhenAllowed(rig));
     rig.world.Frame();
