@@ -150,7 +150,7 @@ void AudioMixer::Start(Voice& v, AudioSource& s) {
     v.loopAfterTail = false;
     return;  // every channel is busy: tried again next frame, at the time reached then
   }
-  Mix_Volume(ch, MixVolume(s.volume));
+  Mix_Volume(ch, MixVolume(s.mute ? 0.f : s.volume));
   v.channel = ch;
   owner_[static_cast<size_t>(ch)] = IdOf(s);
 }
@@ -174,7 +174,7 @@ void AudioMixer::Sync(Scene* scene) {
       } else if (v.channel >= 0) {
         if (!Owns(id, v)) continue;  // played out and its channel went to someone else
         if (Mix_Playing(v.channel)) {
-          Mix_Volume(v.channel, MixVolume(s->volume));
+          Mix_Volume(v.channel, MixVolume(s->mute ? 0.f : s->volume));
           continue;
         }
         if (!v.loopAfterTail) continue;  // a one-shot that has finished
@@ -184,7 +184,7 @@ void AudioMixer::Sync(Scene* scene) {
         v.loopAfterTail = false;
         const Clip* clip = ClipFor(s->clip.name);
         if (clip && Mix_PlayChannel(v.channel, clip->whole, -1) >= 0)
-          Mix_Volume(v.channel, MixVolume(s->volume));
+          Mix_Volume(v.channel, MixVolume(s->mute ? 0.f : s->volume));
         continue;
       }
       Start(v, *s);

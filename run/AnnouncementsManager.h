@@ -1,0 +1,34 @@
+// Opens and closes the announcements panel. The game manager shows the panel
+// by itself at the first start; the first closing remembers that it was seen.
+#pragma once
+
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace groove {
+
+class AudioSource;
+class MyGameManager;
+class PlayerDataManager;
+
+class AnnouncementsManager final : public Component {
+ public:
+  static void Describe(Schema<AnnouncementsManager>& s);
+
+  Ref<GameObject> annoucementsPanel;
+  Ref<PlayerDataManager> playerDataManager;
+  Ref<MyGameManager> gameManager;
+  Ref<AudioSource> sfx1;
+  std::vector<AudioClip> sfxClips;  // index 1: the button click
+
+  void OpenAnnouncements();
+  void CloseAnnouncements();
+
+ private:
+  void ClickSound();
+};
+
+}  // namespace groove
