@@ -2,7 +2,7 @@
 #include "dance/LetsDanceIntro.h"
 
 #include "dance/DanceMovesManager.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 namespace groove {
 

@@ -2,9 +2,13 @@
 #include "economy/ClassPurchaseManager.h"
 
 #include "economy/StoresUIManagement.h"
-#include "engine/AudioSource.h"
-#include "engine/Registry.h"
-#include "engine/UI.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

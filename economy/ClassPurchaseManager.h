@@ -3,9 +3,10 @@
 // button refers to. Its price is also the goal of the HUD's purchase bar.
 #pragma once
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
 
 namespace groove {
 

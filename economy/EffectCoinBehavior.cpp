@@ -2,10 +2,10 @@
 #include "economy/EffectCoinBehavior.h"
 
 #include "economy/StoresUIManagement.h"
-#include "engine/Physics2D.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace groove {
 

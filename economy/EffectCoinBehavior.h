@@ -3,8 +3,8 @@
 // window close again.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -1,16 +1,17 @@
 // Free-fall movement, the drill and the dance-mode swipe words.
 #include "freefall/InputManager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "freefall/MainSpawner.h"
 #include "run/MyGameManager.h"
 
@@ -34,9 +35,7 @@ constexpr float kDrillTimeScaleBoost = 2;
 
 // A float as it would print by default: shortest form that reads back the same.
 std::string NumberText(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  return FloatText::Shortest(v);
 }
 
 bool IsGestureWord(const std::string& w) {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 
@@ -12,7 +13,7 @@ class Slider;
 class Text;
 struct AsyncOperation;
 
-class LoadingManager : public Component {
+class LoadingManager final : public Component {
  public:
   static void Describe(Schema<LoadingManager>& s);
 
@@ -25,7 +26,13 @@ class LoadingManager : public Component {
   void Update() override;
   void LoadGame(int sceneIndex);
 
+  // The engine's progress (0 to 0.9 while loading) as the bar shows it, 0 to 1.
+  static float BarValue(float engineProgress);
+  // The bar's value as the label shows it: "50%", "33.33334%", "100%".
+  static std::string PercentText(float barValue);
+
  private:
+  void StepLoad();
   std::shared_ptr<AsyncOperation> load_;
 };
 

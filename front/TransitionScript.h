@@ -2,8 +2,8 @@
 // calls TurnOff from an event at its last frame.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -1,7 +1,7 @@
 // The announcements panel's two buttons.
 #include "run/AnnouncementsManager.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "run/MyGameManager.h"
 #include "run/PlayerDataManager.h"
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "engine/Assets.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace groove::host {
 
@@ -38,7 +38,9 @@ std::string RunnerOptions::DefaultDataDir() {
 
 const char* RunnerOptions::Usage() {
   return "usage: groove-cli [--scene INDEX|FILE] [--data-dir DIR] [--screen WxH] [--seed N]\n"
-         "                  [--log] [--assets DIR] [--frames N] [--script FILE|-]\n";
+         "                  [--log] [--assets DIR] [--frames N] [--script FILE|-]\n"
+         "                  [--record FILE] [--replay FILE] [--digest N]\n"
+         "                  [--bot] [--bot-seconds S] [--bot-runs N]\n";
 }
 
 bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& error,
@@ -62,6 +64,27 @@ bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!value(assets)) return false;
     } else if (a == "--script") {
       if (!value(script)) return false;
+    } else if (a == "--record") {
+      if (!value(record)) return false;
+    } else if (a == "--replay") {
+      if (!value(replay)) return false;
+    } else if (a == "--bot") {
+      bot = true;
+    } else if (a == "--digest" || a == "--bot-runs") {
+      int& target = a == "--digest" ? digest : botRuns;
+      if (!value(v)) return false;
+      if (!Number(v, target) || target <= 0) {
+        error = a + " takes a whole number above 0, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--bot-seconds") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      botSeconds = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(botSeconds > 0) || botSeconds > 1e9) {
+        error = "--bot-seconds takes a number of seconds above 0, not \"" + v + "\"";
+        return false;
+      }
     } else if (a == "--log") {
       log = true;
     } else if (a == "--screen") {
@@ -92,6 +115,14 @@ bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& err
       error = "unknown flag \"" + a + "\"";
       return false;
     }
+  }
+  if (!replay.empty() && (!script.empty() || bot || frames > 0)) {
+    error = "--replay plays a recording alone (no --script, --frames or --bot)";
+    return false;
+  }
+  if (!script.empty() && bot) {
+    error = "--bot and --script both want to play: give one";
+    return false;
   }
   return true;
 }

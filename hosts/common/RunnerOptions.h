@@ -1,6 +1,6 @@
 // The runner's command-line flags (--scene, --data-dir, --screen, --seed,
-// --log, --assets, --script, --frames) and the runtime set-up they ask for.
-// Shared so that the desktop host's --offscreen mode reads them the same way.
+// --log, --assets, --script, --frames, --record, --replay, --digest, --bot) and the runtime set-up
+// they ask for. Shared so that the desktop host's --offscreen mode reads them the same way.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,14 @@ struct RunnerOptions {
   int screenHeight = 1920;
   std::optional<uint64_t> seed;
   bool log = false;
-  std::string script;  // "-": standard input
-  int frames = 0;      // frames to run before the script
+  std::string script;     // "-": standard input
+  int frames = 0;         // frames to run before the script
+  std::string record;     // --record FILE: the run's input, to replay it
+  std::string replay;     // --replay FILE: plays a recording instead of a script
+  int digest = 0;         // --digest N: the state digest every N frames
+  bool bot = false;       // --bot: the autopilot plays
+  double botSeconds = 0;  // --bot-seconds S: game time the autopilot plays (0: its default)
+  int botRuns = 0;        // --bot-runs N: stop after N runs (0: only time ends it)
 
   static std::string DefaultDataDir();  // $XDG_DATA_HOME or ~/.local/share, /freefall-groove
   static const char* Usage();

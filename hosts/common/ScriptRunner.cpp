@@ -7,13 +7,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/UISystem.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Touch.h"
+#include "engine/ui/UISystem.h"
 
 namespace groove::host {
 
@@ -39,6 +39,7 @@ struct ScriptRunner::Command {
   };
   Kind kind = Kind::Frames;
   int line = 0;
+  std::string text;           // the line as written, without its comment
   int count = 0;              // frames, swipe steps, `within`, load index
   std::vector<float> coords;  // touch and swipe positions
   std::vector<double> draws;  // random
@@ -426,6 +427,7 @@ int ScriptRunner::Run(std::istream& script, const std::string& label) {
       if (tokens.empty()) continue;
       Command c = ParseLine(line, tokens, contentEnd, fingerDown);
       c.line = number;
+      c.text = line.substr(tokens.front().begin, contentEnd - tokens.front().begin);
       commands.push_back(std::move(c));
     } catch (const SyntaxError& e) {
       err_ << "line " << number << ": " << e.message << "\n";
@@ -570,6 +572,9 @@ void ScriptRunner::Call(const Command& c) {
 }
 
 void ScriptRunner::Execute(const Command& c) {
+  if (hook_ && (c.kind == Kind::Random || c.kind == Kind::Call || c.kind == Kind::Set ||
+                c.kind == Kind::Load))
+    hook_(c.text);
   switch (c.kind) {
     case Kind::Frames:
       for (int i = 0; i < c.count; ++i) Step();

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Json.h"
+#include "engine/core/Vec2.h"
+#include "engine/platform/Touch.h"
 #include "hosts/common/FieldPath.h"
 
 namespace groove {
@@ -46,6 +46,10 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   void SetFrameDriver(FrameDriver driver) { driver_ = std::move(driver); }
+  // Hears each command that changes state between frames (random, call,
+  // set, load) as written, before it runs: a recording keeps them.
+  using CommandHook = std::function<void(const std::string& text)>;
+  void SetCommandHook(CommandHook hook) { hook_ = std::move(hook); }
 
   // Reads the whole script first (any unreadable line: kUnreadable, nothing
   // runs), then runs it, stopping at the first failure. label names the
@@ -80,6 +84,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::ostream& err_;
   FrameDriver driver_;
+  CommandHook hook_;
   int64_t frames_ = 0;
   int held_ = 0;
   bool fingerDown_ = false;

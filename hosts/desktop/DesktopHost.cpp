@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Registry.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Schema.h"
 
 namespace groove {
 
@@ -246,7 +246,9 @@ void DesktopHost::PrepareScreen() {
 void DesktopHost::Step(double dt) {
   PrepareScreen();
   BuildInput();
+  if (beforeFrame) beforeFrame(*runtime_, dt);
   runtime_->Frame(dt);
+  if (afterFrame) afterFrame(*runtime_);
   Draw();
 }
 

@@ -5,12 +5,13 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "engine/Input.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PointerTracker.h"
 #include "hosts/desktop/AudioMixer.h"
 #include "hosts/desktop/DesktopPlatform.h"
 #include "hosts/desktop/DrawListPainter.h"
@@ -65,6 +66,10 @@ class DesktopHost {
 
   // The interactive loop until the window closes or the game quits.
   void Run();
+  // Called in Step with the frame's input in place, just before the runtime
+  // runs it, and just after (recordings and digests hang here).
+  std::function<void(Runtime&, double dt)> beforeFrame;
+  std::function<void(Runtime&)> afterFrame;
   bool quitting() const { return quit_ || platform_->quitRequested; }
 
  private:

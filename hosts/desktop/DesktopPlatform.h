@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace groove {
 

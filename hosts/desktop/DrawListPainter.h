@@ -5,7 +5,8 @@
 
 #include <SDL.h>
 
-#include "engine/DrawList.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/DrawList.h"
 #include "hosts/desktop/Letterbox.h"
 #include "hosts/desktop/SpriteCache.h"
 #include "hosts/desktop/TextCache.h"

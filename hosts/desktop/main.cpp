@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/FocusWatch.h"
 
 namespace {
 
@@ -23,7 +25,10 @@ void Usage(std::FILE* to) {
                "  --screen WxH        window size in logical pixels (default 450x800)\n"
                "  --offscreen         no window: SDL's offscreen driver, software renderer\n"
                "  --script, --frames  run a scenario (or N frames first) in fixed 1/60 s frames\n"
-               "  --screenshot OUT    write what the window shows once the run is over\n");
+               "  --screenshot OUT    write what the window shows once the run is over\n"
+               "  --record FILE       write every frame's input, to replay the run later\n"
+               "  --replay FILE       play a recording again (its seed, screen and saves)\n"
+               "  --digest N          print the state digest every N frames\n");
 }
 
 }  // namespace
@@ -64,7 +69,20 @@ int main(int argc, char** argv) {
       options.windowHeight = run.screenHeight;
     }
 
+  groove::host::PlaySession session(std::cout, std::cerr);
+  if (run.dataDir.empty() && run.replay.empty())
+    run.dataDir = groove::DesktopHost::DefaultDataDir();
+  if (!session.Prepare(run, error)) {
+    std::fprintf(stderr, "groove: %s\n", error.c_str());
+    return ScriptRunner::kUnreadable;
+  }
+  if (session.replaying()) {  // the window at the recorded screen, so the game sees the same
+    options.windowWidth = run.screenWidth;
+    options.windowHeight = run.screenHeight;
+  }
+
   groove::DesktopHost host;
+  groove::FocusWatch focus;
   if (!host.Open(options)) {
     std::fprintf(stderr, "groove: %s\n", host.error().c_str());
     return ScriptRunner::kFailed;
@@ -72,32 +90,48 @@ int main(int argc, char** argv) {
   // The runtime's screen is the letterboxed game rectangle, not the window.
   run.screenWidth = host.box().width;
   run.screenHeight = host.box().height;
-  if (run.dataDir.empty()) run.dataDir = groove::DesktopHost::DefaultDataDir();
-  if (!run.Apply(host.runtime(), std::cout, error)) {
+  if (session.replaying()) {
+    run.screenWidth = session.replay()->screenWidth;
+    run.screenHeight = session.replay()->screenHeight;
+  }
+  if (!run.Apply(host.runtime(), std::cout, error) || !session.Start(host.runtime(), error)) {
     std::fprintf(stderr, "groove: %s\n", error.c_str());
     return ScriptRunner::kUnreadable;
   }
 
-  bool scripted = !run.script.empty() || run.frames > 0 || options.offscreen;
+  bool scripted = !run.script.empty() || run.frames > 0 || options.offscreen || session.replaying();
   if (!scripted) {
+    host.beforeFrame = [&](groove::Runtime& rt, double dt) {
+      session.BeforeFrame(rt, dt, focus.Take());
+    };
+    host.afterFrame = [&](groove::Runtime& rt) { session.AfterFrame(rt); };
     host.Run();
+    session.Finish();
     return 0;
   }
 
   // Scripted: the runner's fixed frames and input; a real window still shows them.
   ScriptRunner runner(host.runtime(), std::cout, std::cerr);
-  runner.SetFrameDriver([&host, &options](groove::Runtime& rt, double seconds) {
+  ScriptRunner::FrameDriver driver = [&](groove::Runtime& rt, double seconds) {
     if (!options.offscreen) host.PumpEvents();
     host.PrepareScreen();
+    session.KeepReplayScreen(rt);
+    session.BeforeFrame(rt, seconds, focus.Take());
     rt.Frame(seconds);
+    session.AfterFrame(rt);
     host.Draw();
     if (!options.offscreen) host.Present();
-  });
+  };
+  runner.SetFrameDriver(driver);
+  session.Attach(runner);
   int code = ScriptRunner::kHeld;
+  if (session.replaying()) code = session.Replay(host.runtime(), runner, driver);
   if (run.frames > 0) code = runner.RunFrames(run.frames);
   if (code == ScriptRunner::kHeld && !run.script.empty()) code = runner.RunFile(run.script);
   // Something to look at even when nothing was asked to run.
-  if (code == ScriptRunner::kHeld && runner.framesRun() == 0) code = runner.RunFrames(1);
+  if (code == ScriptRunner::kHeld && runner.framesRun() == 0 && !session.replaying())
+    code = runner.RunFrames(1);
+  session.Finish();
   std::cout << runner.Summary() << std::endl;
   if (!screenshot.empty()) {
     if (!host.SaveScreenshot(screenshot)) {

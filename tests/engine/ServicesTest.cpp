@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/LocalAdSdk.h"
-#include "engine/Runtime.h"
-#include "engine/SyntheticCameras.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/LocalAdSdk.h"
+#include "engine/platform/SyntheticCameras.h"
+#include "engine/platform/SyntheticPicture.h"
 #include "support/TestWorld.h"
 
 namespace groove {

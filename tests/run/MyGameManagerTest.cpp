@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "run/RunRig.h"
 
 namespace groove {

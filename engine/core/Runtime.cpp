@@ -1,0 +1,108 @@
+// The frame loop. The order of the phases is documented in Scene.h.
+#include "engine/core/Runtime.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/LocalAdSdk.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UISystem.h"
+
+namespace groove {
+
+Runtime* Runtime::current_ = nullptr;
+
+Runtime::Runtime(Platform* platform, AdSdk* ads) {
+  if (!platform) {
+    ownPlatform_ = std::make_unique<Platform>();
+    platform = ownPlatform_.get();
+  }
+  platform_ = platform;
+  if (!ads) {
+    localAds_ = std::make_unique<LocalAdSdk>();
+    ads = localAds_.get();
+  }
+  ads_ = ads;
+  current_ = this;
+}
+
+Runtime::~Runtime() {
+  scene_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Runtime::SetScene(std::unique_ptr<Scene> scene) {
+  scene_.reset();  // the old scene's OnDisable and OnDestroy run first
+  scene_ = std::move(scene);
+  if (scene_) {
+    current_ = this;
+    scene_->FinishLoad();
+  }
+}
+
+void Runtime::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focused) justBack_ = true;
+  current_ = this;
+  if (Scene* s = scene_.get()) {
+    // A handler may switch panels on, which adds live components: walk a copy.
+    std::vector<Component*> live = s->LiveComponents();
+    std::vector<Ref<Component>> refs(live.begin(), live.end());
+    for (const Ref<Component>& c : refs)
+      if (Component* alive = c.get()) alive->OnApplicationFocus(focused);
+  }
+}
+
+void Runtime::Frame(double dt) {
+  current_ = this;
+  if (!focused_) {
+    // Away: the world stands still and nobody reads input; the last picture stays.
+    input.Clear();
+    return;
+  }
+  if (justBack_) {
+    justBack_ = false;
+    const double normal = time.targetFrameRate > 0 ? 1.0 / time.targetFrameRate : 1.0 / 60.0;
+    if (dt > normal) dt = normal;
+  }
+  int steps = time.BeginFrame(dt);
+
+  running_.swap(posted_);
+  for (auto& task : running_) task();
+  running_.clear();
+
+  bool adCovers = localAds_ && localAds_->Update(input, time.unscaledDeltaTime);
+  if (adCovers) input.Clear();
+
+  scenes.Step();
+  if (Scene* s = scene_.get()) {
+    UISystem::ProcessInput(*s, input);
+    if (!s->physics) s->physics = std::make_unique<PhysicsWorld>();
+    for (int i = 0; i < steps; ++i) {
+      s->RunFixedUpdate();
+      s->physics->Step(*s, time.fixedDeltaTime);
+    }
+    s->RunStart();
+    s->RunUpdate();
+    Animator::AdvanceAll(*s, time);
+    AudioSource::AdvanceAll(*s, time);
+    Renderer::UpdateVisibility(*s);
+    s->RunDestroys();
+  }
+  scenes.EndOfFrame();
+
+  drawList_.Clear();
+  drawList_.screenWidth = input.screenWidth();
+  drawList_.screenHeight = input.screenHeight();
+  if (Scene* s = scene_.get()) {
+    UISystem::Layout(*s, input.screenWidth(), input.screenHeight());
+    Renderer::BuildWorldDrawList(*s, drawList_);
+    UISystem::AppendDrawList(*s, drawList_);
+    Renderer::BuildWorldDrawList(*s, drawList_, true);
+  }
+  if (localAds_) localAds_->AppendDrawList(drawList_);
+}
+
+}  // namespace groove

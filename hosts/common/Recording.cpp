@@ -1,0 +1,246 @@
+// Reading recordings back, line by line, with the line number of anything
+// that is not part of the format.
+#include "hosts/common/Recording.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Files.h"
+
+namespace groove::host {
+
+namespace {
+
+struct Bad {
+  std::string message;
+};
+
+template <class T>
+T Whole(const std::string& s, const char* what, T min) {
+  T v{};
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < min)
+    throw Bad{std::string(what) + " must be a whole number of at least " + std::to_string(min) +
+              ", not \"" + s + "\""};
+  return v;
+}
+
+double Real(const std::string& s, const char* what) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  in >> v;
+  if (!in || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v))
+    throw Bad{std::string(what) + " must be a number, not \"" + s + "\""};
+  return v;
+}
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t at = s.find(by, start);
+    out.push_back(s.substr(start, at - start));
+    if (at == std::string::npos) return out;
+    start = at + 1;
+  }
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+TouchPhase PhaseOf(const std::string& name) {
+  static const std::pair<const char*, TouchPhase> phases[] = {
+      {"began", TouchPhase::Began},
+      {"moved", TouchPhase::Moved},
+      {"stationary", TouchPhase::Stationary},
+      {"ended", TouchPhase::Ended},
+      {"canceled", TouchPhase::Canceled}};
+  for (auto& [text, p] : phases)
+    if (name == text) return p;
+  throw Bad{"unknown touch phase \"" + name + "\" (began, moved, stationary, ended, canceled)"};
+}
+
+std::vector<uint8_t> FromHex(const std::string& hex) {
+  if (hex.size() % 2) throw Bad{"the file's bytes must be pairs of hex digits"};
+  std::vector<uint8_t> out(hex.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned v = 0;
+    auto [end, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, v, 16);
+    if (ec != std::errc() || end != hex.data() + 2 * i + 2)
+      throw Bad{"the file's bytes must be pairs of hex digits"};
+    out[i] = static_cast<uint8_t>(v);
+  }
+  return out;
+}
+
+std::string Shortest(double v, bool single) {
+  char buf[40];
+  // 9 significant digits bring a float back exactly, 17 a double.
+  std::snprintf(buf, sizeof buf, single ? "%.9g" : "%.17g", v);
+  return buf;
+}
+
+Recording::Entry ParseFrame(const std::vector<std::string>& words) {
+  Recording::Entry e;
+  for (size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "back") {
+      e.back = true;
+    } else if (w.rfind("dt=", 0) == 0) {
+      e.dt = Real(w.substr(3), "dt");
+      if (e.dt < 0) throw Bad{"dt must not be negative"};
+    } else if (w == "focus=lost" || w == "focus=gained") {
+      e.focus = w == "focus=lost" ? Recording::Focus::Lost : Recording::Focus::Gained;
+    } else if (w.rfind("touch=", 0) == 0) {
+      std::vector<std::string> p = Split(w.substr(6), ',');
+      if (p.size() != 6) throw Bad{"a touch is touch=ID,PHASE,X,Y,DX,DY, not \"" + w + "\""};
+      Touch t;
+      t.fingerId = Whole<int>(p[0], "a finger id", 0);
+      t.phase = PhaseOf(p[1]);
+      t.position = {static_cast<float>(Real(p[2], "x")), static_cast<float>(Real(p[3], "y"))};
+      t.deltaPosition = {static_cast<float>(Real(p[4], "dx")),
+                         static_cast<float>(Real(p[5], "dy"))};
+      e.touches.push_back(t);
+    } else {
+      throw Bad{"unknown word \"" + w + "\" in a frame (dt=, back, focus=, touch=)"};
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+const char* Recording::PhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Stationary:
+      return "stationary";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Canceled:
+      return "canceled";
+  }
+  return "?";
+}
+
+std::string Recording::FrameText(const Entry& f) {
+  std::string s;
+  if (f.dt != kDefaultDt) s += " dt=" + Shortest(f.dt, false);
+  if (f.back) s += " back";
+  if (f.focus != Focus::Unchanged) s += f.focus == Focus::Lost ? " focus=lost" : " focus=gained";
+  for (const Touch& t : f.touches)
+    s += " touch=" + std::to_string(t.fingerId) + "," + PhaseName(t.phase) + "," +
+         Shortest(t.position.x, true) + "," + Shortest(t.position.y, true) + "," +
+         Shortest(t.deltaPosition.x, true) + "," + Shortest(t.deltaPosition.y, true);
+  return s;
+}
+
+size_t Recording::FrameCount() const {
+  size_t n = 0;
+  for (const Entry& e : entries) n += e.kind == Entry::Kind::Frame;
+  return n;
+}
+
+bool Recording::Parse(std::istream& in, const std::string& label, Recording& out,
+                      std::string& error) {
+  out = Recording{};
+  std::string line;
+  int number = 0;
+  bool begun = false, sawMagic = false, sawSeed = false;
+  try {
+    while (std::getline(in, line)) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty() || line[0] == '#') continue;
+      if (out.complete) throw Bad{"nothing may follow \"end\""};
+      std::vector<std::string> w = Words(line);
+      if (w.empty()) continue;
+      const std::string& verb = w[0];
+      if (!sawMagic) {
+        if (verb != kMagic || w.size() != 2)
+          throw Bad{std::string("not a recording (the first line must be \"") + kMagic + " " +
+                    std::to_string(kVersion) + "\")"};
+        int version = Whole<int>(w[1], "the version", 1);
+        if (version != kVersion)
+          throw Bad{"recording version " + w[1] + " is not one this build reads (" +
+                    std::to_string(kVersion) + ")"};
+        sawMagic = true;
+      } else if (verb == "screen") {
+        if (w.size() != 3) throw Bad{"usage: screen WIDTH HEIGHT"};
+        int width = Whole<int>(w[1], "the width", 1), height = Whole<int>(w[2], "the height", 1);
+        if (begun) {
+          Entry e;
+          e.kind = Entry::Kind::Screen;
+          e.width = width;
+          e.height = height;
+          out.entries.push_back(e);
+        } else {
+          out.screenWidth = width;
+          out.screenHeight = height;
+        }
+      } else if (!begun && verb == "seed") {
+        if (w.size() != 2) throw Bad{"usage: seed N"};
+        out.seed = Whole<uint64_t>(w[1], "the seed", 0);
+        sawSeed = true;
+      } else if (!begun && verb == "scene") {
+        if (w.size() != 2) throw Bad{"usage: scene INDEX|FILE"};
+        out.scene = w[1];
+      } else if (!begun && verb == "file") {
+        if (w.size() != 2 && w.size() != 3) throw Bad{"usage: file NAME HEXBYTES"};
+        if (!Files::IsPlainName(w[1]))
+          throw Bad{"\"" + w[1] + "\" is not a plain file name of the data folder"};
+        out.files.emplace_back(w[1], FromHex(w.size() == 3 ? w[2] : std::string()));
+      } else if (!begun && verb == "begin") {
+        if (!sawSeed) throw Bad{"no seed before \"begin\""};
+        begun = true;
+      } else if (begun && verb == "idle") {
+        if (w.size() != 2) throw Bad{"usage: idle N"};
+        int n = Whole<int>(w[1], "the number of idle frames", 1);
+        out.entries.insert(out.entries.end(), static_cast<size_t>(n), Entry{});
+      } else if (begun && verb == "frame") {
+        out.entries.push_back(ParseFrame(w));
+      } else if (begun && verb == "do") {
+        Entry e;
+        e.kind = Entry::Kind::Command;
+        e.command = line.substr(line.find_first_not_of(" \t") + 3);
+        out.entries.push_back(std::move(e));
+      } else if (begun && verb == "end") {
+        out.complete = true;
+      } else {
+        throw Bad{"\"" + verb + "\" does not belong " +
+                  (begun ? std::string("among the frames (idle, frame, do, screen, end)")
+                         : std::string("in the header (seed, screen, scene, file, begin)"))};
+      }
+    }
+    if (in.bad()) throw Bad{"cannot read it"};
+    if (!sawMagic) throw Bad{"empty: not a recording"};
+    if (!begun) throw Bad{"no \"begin\" line: the header never ended"};
+  } catch (const Bad& b) {
+    error = label + ":" + std::to_string(number) + ": " + b.message;
+    return false;
+  }
+  return true;
+}
+
+bool Recording::Load(const std::string& path, Recording& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open the recording " + path;
+    return false;
+  }
+  return Parse(in, path, out, error);
+}
+
+}  // namespace groove::host
