@@ -303,6 +303,12 @@ void DanceMovesManager::NormalBattleStep() {
     ClearGestureWords();
     if (enemyToDestroy) scene().Destroy(enemyToDestroy.get());
     win = true;
+    // Nothing is left to ask for: the hint goes now, not with the final pose.
+    HideBattleUI();
+    // A battle won without a gesture struck no pose, so no pose's hold will
+    // lead on to the final pose: it begins at once.
+    if (currentAnimationState == States::WaitingForGesture)
+      currentAnimationState = States::FinalPose;
   } else {
     GestureStep(false);
   }
@@ -413,8 +419,17 @@ void DanceMovesManager::AnimateGestureManagement() {
   const int word = WordIndex(currentPerformingGesture);
   if (word < 0 || gestureMade) return;
   const auto i = static_cast<size_t>(word);
-  if (getureWords && i < words.size()) getureWords->sprite = words[i];
+  if (getureWords && i < words.size()) {
+    getureWords->sprite = words[i];
+    getureWords->SetEnabled(true);
+  }
   Play(gestureHandAnimator, kHandStates[i]);
+}
+
+void DanceMovesManager::ClearGestureHint() {
+  // The last battle's word would show until this battle's first is chosen.
+  currentPerformingGesture.clear();
+  if (getureWords) getureWords->SetEnabled(false);
 }
 
 void DanceMovesManager::DecideDanceMovePose(int currentDanceMoveToPose, int currentGestureIndex) {

@@ -123,6 +123,9 @@ class DanceMovesManager : public Component {
   void YouWinDanceBattleBoss();
   void Rewards();
   void ManageBGM();
+  // A battle's gesture phase begins with no word shown until its first
+  // gesture is chosen.
+  void ClearGestureHint();
 
  private:
   void AnimateGestureManagement();

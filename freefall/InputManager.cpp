@@ -160,11 +160,16 @@ bool InputManager::DanceBattleStarted() const {
 }
 
 void InputManager::Update() {
+  if (DanceBattleStarted() && danceMovesManager->activateDanceMove) {
+    DanceModeGestures();
+    return;
+  }
+  // Out of the gesture phase: a finger still down when it begins is not
+  // measured (see DanceModeGestures).
+  fingerBeganInGesturePhase_ = false;
   if (!DanceBattleStarted()) {
     Gestures();
     MoveNubi();
-  } else if (danceMovesManager->activateDanceMove) {
-    DanceModeGestures();
   }
 }
 
@@ -252,9 +257,18 @@ void InputManager::MoveNubi() {
 void InputManager::DanceModeGestures() {
   if (input().touchCount() == 0) return;
   const Touch& t = input().GetTouch(0);
+  // Only a touch that began in the gesture phase is a gesture. A finger that
+  // was already down (dragged onto the enemy and held through the intro)
+  // has no start point of its own here, and lifting it is no swipe.
+  if (t.phase == TouchPhase::Began) {
+    fingerBeganInGesturePhase_ = true;
+  } else if (!fingerBeganInGesturePhase_) {
+    return;
+  }
   switch (t.phase) {
     case TouchPhase::Ended:
       gestureMade = true;
+      fingerBeganInGesturePhase_ = false;
       break;
     case TouchPhase::Moved:
       direction = t.position - startPos;
@@ -264,8 +278,10 @@ void InputManager::DanceModeGestures() {
       startPos = t.position;
       direction = {0, 0};
       break;
-    case TouchPhase::Stationary:
     case TouchPhase::Canceled:
+      fingerBeganInGesturePhase_ = false;
+      break;
+    case TouchPhase::Stationary:
       break;
   }
   if (!gestureMade) return;

@@ -81,6 +81,9 @@ class InputManager final : public Component {
  private:
   Vec3 ScreenToWorld(Vec2 screen) const;
   bool DanceBattleStarted() const;
+
+  // The first finger went down during the current gesture phase.
+  bool fingerBeganInGesturePhase_ = false;
 };
 
 }  // namespace groove

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,8 @@ bool Files::Exists(const std::string& name) const {
   return ::stat(PathOf(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool Files::Read(const std::string& name, std::vector<uint8_t>& out, std::string* error) const {
+bool Files::Read(const std::string& name, std::vector<uint8_t>& out, std::string* error,
+                 size_t maxBytes) const {
   out.clear();
   if (!IsPlainName(name)) {
     if (error) *error = "not a plain file name: " + name;
@@ -55,15 +57,31 @@ bool Files::Read(const std::string& name, std::vector<uint8_t>& out, std::string
   }
   int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Fail(error, "open " + name);
+  const auto tooLarge = [&](const std::string& size) {
+    ::close(fd);
+    out.clear();
+    if (error)
+      *error = name + " has " + size + "more than the " + std::to_string(maxBytes) +
+               " bytes it may have";
+    return false;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uintmax_t>(st.st_size) > maxBytes)
+    return tooLarge(std::to_string(st.st_size) + " bytes, ");
   uint8_t buf[4096];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int err = errno;
       ::close(fd);
-      return Fail(error, "read " + name);
+      out.clear();
+      return Fail(error, "read " + name, err);
     }
     if (n == 0) break;
+    // A file that grows while it is read, or reports no size, is held to
+    // the same limit.
+    if (static_cast<size_t>(n) > maxBytes - out.size()) return tooLarge("");
     out.insert(out.end(), buf, buf + n);
   }
   ::close(fd);
@@ -113,6 +131,17 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
 
 bool Files::Remove(const std::string& name) {
   return IsPlainName(name) && ::unlink(PathOf(name).c_str()) == 0;
+}
+
+std::vector<std::string> Files::List(const std::string& prefix) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0 && Exists(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace groove
