@@ -58,8 +58,12 @@ void Runtime::SetFocused(bool focused) {
 void Runtime::Frame(double dt) {
   current_ = this;
   if (!focused_) {
-    // Away: the world stands still and nobody reads input; the last picture stays.
+    // Away: the world stands still and nobody reads input; the last picture
+    // stays, and nothing is heard until the player is back.
     input.Clear();
+    audioList_.muted = true;
+    audioList_.stops.clear();
+    for (AudioVoice& v : audioList_.voices) v.started = false;
     return;
   }
   if (justBack_) {
@@ -103,6 +107,7 @@ void Runtime::Frame(double dt) {
     Renderer::BuildWorldDrawList(*s, drawList_, true);
   }
   if (localAds_) localAds_->AppendDrawList(drawList_);
+  audioListBuilder_.Build(scene_.get(), audioMuted_, audioList_);
 }
 
 }  // namespace groove

@@ -253,7 +253,7 @@ void DesktopHost::Step(double dt) {
 }
 
 void DesktopHost::Draw() {
-  mixer_.Sync(runtime_->focused() ? runtime_->scene() : nullptr);
+  mixer_.Play(runtime_->audioList());
   painter_->Paint(runtime_->drawList(), box_);
 }
 
