@@ -462,6 +462,9 @@ void MyGameManager::GetReadyToStart() {
       break;
   }
   SetActive(danceMoveSelectionPanel, false);
+  // The panel is gone: the back key of the pause or game over must not spend
+  // a press on closing it again.
+  backPhoneKeyState = BackPhoneKeyState::CanExitGame;
 }
 
 void MyGameManager::StartGame() {
