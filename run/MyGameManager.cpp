@@ -956,6 +956,8 @@ void MyGameManager::LearnNewMoveLater() {
 }
 
 void MyGameManager::ManageAquieringCoins() {
+  // The bar follows the coins once a frame; a pack taken this very frame counts.
+  ManageProgressBars();
   const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
   switch (numberOfDMLearned) {
     case 1:
