@@ -11,8 +11,6 @@
 
 namespace groove {
 
-Runtime* Runtime::current_ = nullptr;
-
 Runtime::Runtime(Platform* platform, AdSdk* ads) {
   if (!platform) {
     ownPlatform_ = std::make_unique<Platform>();
@@ -24,25 +22,19 @@ Runtime::Runtime(Platform* platform, AdSdk* ads) {
     ads = localAds_.get();
   }
   ads_ = ads;
-  current_ = this;
 }
 
 Runtime::~Runtime() {
   scene_.reset();
-  if (current_ == this) current_ = nullptr;
 }
 
 void Runtime::SetScene(std::unique_ptr<Scene> scene) {
   scene_.reset();  // the old scene's OnDisable and OnDestroy run first
   scene_ = std::move(scene);
-  if (scene_) {
-    current_ = this;
-    scene_->FinishLoad();
-  }
+  if (scene_) scene_->FinishLoad();
 }
 
 void Runtime::Frame(double dt) {
-  current_ = this;
   int steps = time.BeginFrame(dt);
 
   running_.swap(posted_);
