@@ -15,18 +15,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
 #include "freefall/PlayerScript.h"
+#include "run/MusicFade.h"
 #include "run/PlayerDataManager.h"
 #include "run/ScoreDigits.h"
 
@@ -61,6 +63,24 @@ constexpr float kTimeScaleStep = 0.2f;  // per frame, back towards the default
 constexpr float kSpeedAfterDeath = 5;
 constexpr float kParallaxAfterDeath = 3;
 
+// Each later boss comes this long after the end of the last story.
+constexpr float kBossTimeAfterStory = 25;
+
+// The music player's tracks.
+constexpr size_t kNormalTrack = 0, kBossTrack = 1, kStoryTrack = 2;
+
+// How the story screen is framed, by episode (see StoryFrameFor).
+struct StoryFrame {
+  const char* top;
+  const char* bottom;
+  int sortingOrder;
+  float captionY;
+};
+constexpr StoryFrame kFirstEpisodeFrame{"Loop", "Loop3", 800, -143.f};
+constexpr StoryFrame kSecretEpisodeFrame{"Loop5", "Loop6", 802, -157.3f};
+constexpr StoryFrame kStoryFrame{"Loop2", "Loop4", 800, -157.3f};
+constexpr float kStoryPictureY = 61.99999f;
+
 constexpr float kBreakTimeReadSeconds = 1.5f;
 constexpr float kGestureSecondsAfterDeath = 1.5f;
 
@@ -80,6 +100,7 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Private("deadCodeOnce", &M::deadCodeOnce)
       .Private("paused", &M::paused)
       .Private("pausedDuringGame", &M::pausedDuringGame)
+      .Private("pausedInBattle", &M::pausedInBattle)
       .Private("hideAds", &M::hideAds)
       .Private("boss", &M::boss)
       .Private("reWatchStory", &M::reWatchStory)
@@ -204,7 +225,8 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Op("OpenReWatchPanel", &M::OpenReWatchPanel)
       .Op("CloseReWatchPanel", &M::CloseReWatchPanel)
       .Op("LearnNewMoveNow", &M::LearnNewMoveNow)
-      .Op("LearnNewMoveLater", &M::LearnNewMoveLater);
+      .Op("LearnNewMoveLater", &M::LearnNewMoveLater)
+      .Op("ManageAquieringCoins", &M::ManageAquieringCoins);
 }
 
 void MyGameManager::Validate() {
@@ -283,6 +305,8 @@ void MyGameManager::GameState() {
 
 void MyGameManager::DeathHandling() {
   deadCodeOnce = true;
+  // A death never leaves a paused run behind to be resumed later.
+  pausedDuringGame = false;
   time().timeScale = defaultTimeScale;
   gameStarted = false;
   Play(playerAnimator, DanceMoveOfTheRun() == 1 ? "Idle Fox" : "Idle");
@@ -554,6 +578,159 @@ void MyGameManager::DrillPowerManagement() {
   inputManager->drillActive = false;
 }
 
+// ---- music ----
+
+void MyGameManager::BGMManagement() {
+  const bool fightOn = danceMovesManager && !danceMovesManager->bossDanceBattleFinished;
+  if (!BGM) {
+    // Nothing to fade: a re-watch ends with its chain.
+    if (!fightOn && storyRewardPhase == StoryRewardPhase::Ended) reWatchStory = false;
+    return;
+  }
+  AudioSource& music = *BGM;
+  size_t track;
+  BGMState settled;
+  if (fightOn && !reWatchStory) {
+    track = kBossTrack;
+    settled = BGMState::BossBGM;
+  } else if (storyRewardPhase == StoryRewardPhase::Ended) {
+    track = kNormalTrack;
+    settled = BGMState::NormalBGM;
+  } else if (reWatchStory) {
+    track = kStoryTrack;
+    settled = BGMState::StoryRewardBGM;
+  } else {
+    return;
+  }
+  if (currentBGMState == BGMState::FadingOut) {
+    if (MusicFade::Out(music, bgmClips, track)) currentBGMState = BGMState::FadingIn;
+  } else if (currentBGMState == BGMState::FadingIn && MusicFade::In(music)) {
+    currentBGMState = settled;
+    if (settled == BGMState::NormalBGM) reWatchStory = false;  // the re-watch is over
+  }
+}
+
+// ---- story rewards and re-watch ----
+
+const StoryReward* MyGameManager::CurrentStoryRecord() const {
+  if (currentStoryReward < 0 || static_cast<size_t>(currentStoryReward) >= storyRewardViewed.size())
+    return nullptr;
+  // A viewed episode is told as a tip; with no tips at all, as itself again.
+  if (storyRewardViewed[static_cast<size_t>(currentStoryReward)] && !tips.empty()) {
+    if (randomTip < 0 || static_cast<size_t>(randomTip) >= tips.size()) return nullptr;
+    return &tips[static_cast<size_t>(randomTip)];
+  }
+  if (static_cast<size_t>(currentStoryReward) >= storyRewards.size()) return nullptr;
+  return &storyRewards[static_cast<size_t>(currentStoryReward)];
+}
+
+void MyGameManager::BossBattleStoryRewardManagement() {
+  if (!triggerStoryRewardPanel) return;
+  if (inputManager) inputManager->StoryRewardTapManagement();
+  switch (storyRewardPhase) {
+    case StoryRewardPhase::GettingInfo:
+      PrepareStoryScreen();
+      break;
+    case StoryRewardPhase::PlayingAnimations: {
+      if (nextStoryAnimation) {
+        if (currentPlayedAnimation < numberOfAnimations) {
+          ++currentPlayedAnimation;
+          ++currentTextDisplayed;
+          if (inputManager) inputManager->canSwitchAnimation = false;
+          nextStoryAnimation = false;
+        } else {
+          EndStoryChain();
+        }
+      }
+      if (!storyRewardPanel || !storyRewardPanel->activeInHierarchy()) break;
+      const StoryReward* record = CurrentStoryRecord();
+      if (!record) break;
+      Play(storyRewardAnimator,
+           record->animationNamesInOrder[static_cast<size_t>(currentPlayedAnimation)]);
+      const std::string& caption = record->storyTexts[static_cast<size_t>(currentTextDisplayed)];
+      if (storyText && storyText->text != caption) storyText->text = caption;
+      break;
+    }
+    case StoryRewardPhase::Ended:
+      break;
+  }
+}
+
+void MyGameManager::PrepareStoryScreen() {
+  const bool known =
+      currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size();
+  const bool viewed = known && storyRewardViewed[static_cast<size_t>(currentStoryReward)];
+  const StoryFrame& frame = currentStoryReward == 0 && !viewed   ? kFirstEpisodeFrame
+                            : currentStoryReward == 3 && !viewed ? kSecretEpisodeFrame
+                                                                 : kStoryFrame;
+  Play(topRewardBorderAnimator, frame.top);
+  Play(bottomRewardBorderAnimator, frame.bottom);
+  if (storyRewardContainer) {
+    GameObject& c = *storyRewardContainer;
+    c.localPosition = {c.position().x, kStoryPictureY, 0};
+  }
+  if (rewardTextBox)
+    rewardTextBox->anchoredPosition = {rewardTextBox->anchoredPosition.x, frame.captionY};
+  if (storyRewardsSpriteRenderer) storyRewardsSpriteRenderer->sortingOrder = frame.sortingOrder;
+
+  // The tip is drawn once per reward and kept for its whole chain.
+  if (viewed && !tips.empty() && !selectRandomTipOnce) {
+    randomTip = random().Range(0, static_cast<int>(tips.size()));
+    selectRandomTipOnce = true;
+  }
+  const StoryReward* record = CurrentStoryRecord();
+  if (!record) {
+    // A scene without this episode must not leave the run stuck behind the panel.
+    log().Write("MyGameManager: no story record for episode " + std::to_string(currentStoryReward) +
+                "; the story screen closes");
+    EndStoryChain();
+    return;
+  }
+  numberOfAnimations = record->numberOfAnimations;
+  currentPlayedAnimation = 0;
+  currentTextDisplayed = 0;
+  storyRewardPhase = StoryRewardPhase::PlayingAnimations;
+}
+
+void MyGameManager::EndStoryChain() {
+  if (currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size())
+    storyRewardViewed[static_cast<size_t>(currentStoryReward)] = true;
+  if (currentStoryReward == 0) SetActive(reWatchButtonContainer, true);
+  SetActive(storyRewardPanel, false);
+  // A re-watch from the menu is no boss victory: the next run's boss keeps its time.
+  if (!reWatchStory) {
+    timeForBossBattle = timeForBossBattle + gameTime + kBossTimeAfterStory;
+    if (bossProgress) bossProgress->maxValue = timeForBossBattle;
+  }
+  boss = false;
+  triggerBossOnce = false;
+  time().timeScale = defaultTimeScale;
+  triggerStoryRewardPanel = false;
+  if (inputManager) inputManager->canSwitchAnimation = false;
+  selectRandomTipOnce = false;
+  storyRewardPhase = StoryRewardPhase::Ended;
+  nextStoryAnimation = false;
+  currentBGMState = BGMState::FadingOut;
+}
+
+void MyGameManager::OpenReWatchPanel() {
+  SetActive(reWatchPanel, true);
+  backPhoneKeyState = BackPhoneKeyState::CloseRemember;
+  if (storyRewardViewed.size() != reWatchAnimationButtons.size()) return;
+  for (size_t i = 0; i < reWatchAnimationButtons.size(); ++i)
+    if (reWatchAnimationButtons[i]) reWatchAnimationButtons[i]->interactable = storyRewardViewed[i];
+}
+
+void MyGameManager::CloseReWatchPanel() {
+  // A re-watch runs until its chain has ended and the normal music is back:
+  // cut short, it would leave the story screen over the menu, the music
+  // half faded and the episode saved as unseen.
+  if (triggerStoryRewardPanel || reWatchStory) return;
+  SetActive(reWatchPanel, false);
+  backPhoneKeyState = BackPhoneKeyState::CloseStores;
+  reWatchStory = false;
+}
+
 // ---- helpers ----
 
 int MyGameManager::DanceMoveOfTheRun() const {
@@ -579,40 +756,122 @@ void MyGameManager::ClearDeathLatches() {
   showBreakTimePanelOnce = false;
 }
 
-// ---- operations that arrive with their own features ----
+// ---- menus, pause and the back key ----
 
-void MyGameManager::ManagePhoneBackKey() {}
-void MyGameManager::ExitGame() {}
-void MyGameManager::RegretedExitGame() {}
+void MyGameManager::ClickSound() {
+  if (sfx1 && sfxClips.size() > 1) {
+    sfx1->clip = sfxClips[1];
+    sfx1->Play();
+  }
+}
+
+void MyGameManager::ManagePhoneBackKey() {
+  if (!input().backKeyDown()) return;
+  switch (backPhoneKeyState) {
+    case BackPhoneKeyState::CanExitGame:
+      if (reWatchStory) break;  // a story being re-watched keeps the key
+      SetActive(exitPanel, true);
+      backPhoneKeyState = BackPhoneKeyState::NotApplicable;
+      break;
+    case BackPhoneKeyState::CloseDanceMoveSelectionPanel:
+      CloseDanceMoveSelection();
+      break;
+    case BackPhoneKeyState::CloseStores:
+      if (storesUIManagement) storesUIManagement->CloseMainStore();
+      break;
+    case BackPhoneKeyState::CloseRemember:
+      CloseReWatchPanel();
+      break;
+    case BackPhoneKeyState::NotApplicable:
+      break;
+  }
+}
+
+void MyGameManager::PauseGame() {
+  if (!paused) {
+    // A normal battle holds the world at a time scale of 0; the resume must
+    // keep it there, or the enemies would fall on through the battle.
+    pausedInBattle =
+        danceMovesManager && danceMovesManager->danceBattleStarted && time().timeScale == 0;
+    if (gameStarted) {
+      pausedDuringGame = true;
+      gameStarted = false;
+    }
+    time().timeScale = 0;
+    paused = true;
+    time().targetFrameRate = 15;
+    SetActive(pausePanel, true);
+  } else {
+    time().targetFrameRate = 60;
+    if (pausedDuringGame) {
+      pausedDuringGame = false;
+      gameStarted = true;
+    }
+    time().timeScale = pausedInBattle ? 0.f : defaultTimeScale;
+    pausedInBattle = false;
+    SetActive(pausePanel, false);
+    paused = false;
+  }
+}
+
+void MyGameManager::OnApplicationFocus(bool hasFocus) {
+  // Leaving in free fall pauses the run, so the player comes back to the
+  // pause panel; a battle or a story simply waits with the runtime's clock.
+  if (hasFocus || paused || !gameStarted) return;
+  const bool battle = danceMovesManager && danceMovesManager->danceBattleStarted;
+  if (battle || triggerStoryRewardPanel) return;
+  PauseGame();
+}
+
+void MyGameManager::ExitGame() {
+  // A paused run holds coins and perhaps a finished tutorial not yet on disk.
+  if (playerDataManager) playerDataManager->SaveData();
+  runtime().platform().Quit();
+}
+
+void MyGameManager::RegretedExitGame() {
+  SetActive(exitPanel, false);
+  backPhoneKeyState = BackPhoneKeyState::CanExitGame;
+}
+
+void MyGameManager::ShowCredits() {
+  ClickSound();
+  Play(creditsAnimator, "CreditsOpen");
+}
+
+void MyGameManager::HideCredits() {
+  ClickSound();
+  Play(creditsAnimator, "CreditsClose");
+}
+
+void MyGameManager::RumbleToggles() {
+  rumbles = !rumbles;
+  const size_t look = rumbles ? 0 : 1;
+  if (rumblesButton && look < rumbleSprites.size())
+    if (Image* image = rumblesButton->gameObject().GetComponent<Image>())
+      image->sprite = rumbleSprites[look];
+  SetText(rumbleInfo, rumbles ? "On" : "Off");
+}
+
 void MyGameManager::DanceMoveSelection() {
-  // A move can be picked only once it is owned.
+  // A move can be picked only once it is owned; a button without a flag is not.
   for (size_t i = 0; i < danceMovesInSelectionPanel.size(); ++i) {
     if (!danceMovesInSelectionPanel[i]) continue;
     const std::vector<bool>* owned =
         danceMovesManager ? &danceMovesManager->danceMovesAquired : nullptr;
     danceMovesInSelectionPanel[i]->interactable = owned && i < owned->size() && (*owned)[i];
   }
-  if (sfx1 && sfxClips.size() > 1) {
-    sfx1->clip = sfxClips[1];
-    sfx1->Play();
-  }
+  ClickSound();
   SetActive(danceMoveSelectionPanel, true);
   backPhoneKeyState = BackPhoneKeyState::CloseDanceMoveSelectionPanel;
 }
 
 void MyGameManager::CloseDanceMoveSelection() {
-  if (sfx1 && sfxClips.size() > 1) {
-    sfx1->clip = sfxClips[1];
-    sfx1->Play();
-  }
+  ClickSound();
   SetActive(danceMoveSelectionPanel, false);
   backPhoneKeyState = BackPhoneKeyState::CanExitGame;
 }
-void MyGameManager::ShowCredits() {}
-void MyGameManager::HideCredits() {}
-void MyGameManager::RumbleToggles() {}
-void MyGameManager::PauseGame() {}
-void MyGameManager::BGMManagement() {}
+
 void MyGameManager::Tutorial() {
   tutotialTimer += time().deltaTime;
   if (!spawner) return;
@@ -658,14 +917,77 @@ void MyGameManager::Tutorial() {
       break;
   }
 }
-void MyGameManager::BossBattleStoryRewardManagement() {}
-void MyGameManager::OpenReWatchPanel() {}
-void MyGameManager::CloseReWatchPanel() {}
-void MyGameManager::ManageProgressBars() {}
-void MyGameManager::DecideDanceMoveIconForPurchaseBar() {}
-void MyGameManager::ManageAquieringCoins() {}
-void MyGameManager::LearnNewMoveNow() {}
-void MyGameManager::LearnNewMoveLater() {}
+
+// ---- coin income and the next dance move ----
+
+void MyGameManager::ManageProgressBars() {
+  if (purchaseProgress && coinsAmountScript)
+    purchaseProgress->value = static_cast<float>(coinsAmountScript->coins);
+  if (bossProgress) bossProgress->value = gameTime;
+}
+
+void MyGameManager::DecideDanceMoveIconForPurchaseBar() {
+  const std::vector<bool>* owned =
+      danceMovesManager ? &danceMovesManager->danceMovesAquired : nullptr;
+  if (owned && owned->size() > 3 && (*owned)[3] && nextDanceMoveIconToPurchase)
+    nextDanceMoveIconToPurchase->sprite = newDanceMoveNotVailable;
+  // The first move not owned is the goal until the next death.
+  for (size_t i = 0; owned && i < owned->size(); ++i) {
+    if (iconFound || (*owned)[i]) continue;
+    iconFound = true;
+    if (nextDanceMoveIconToPurchase && i < DanceMovesIconsForProgressBar.size())
+      nextDanceMoveIconToPurchase->sprite = DanceMovesIconsForProgressBar[i];
+    if (purchaseProgress && i < classesScripts.size() && classesScripts[i])
+      purchaseProgress->maxValue = static_cast<float>(classesScripts[i]->priceInCoinsInput);
+  }
+  if (bossProgress) bossProgress->maxValue = timeForBossBattle;
+}
+
+void MyGameManager::LearnNewMoveNow() {
+  SetActive(readyForNextLesson, false);
+  if (storesUIManagement) storesUIManagement->OpenMainStore();
+}
+
+void MyGameManager::LearnNewMoveLater() {
+  SetActive(readyForNextLesson, false);
+}
+
+void MyGameManager::ManageAquieringCoins() {
+  const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
+  switch (numberOfDMLearned) {
+    case 1:
+      if (numberOfCoinsPurchasedWithThisDM <= 1 && coins > 14) {
+        cantBuyCoins = false;
+      } else {
+        cantBuyCoins = true;
+        SetText(cantBuyCoinsTextInMessage, "Play a little bit more before buying coins ^_^");
+      }
+      break;
+    case 2:
+      if (numberOfCoinsPurchasedWithThisDM > 1) {
+        cantBuyCoins = true;
+        SetText(cantBuyCoinsTextInMessage, "Enough buying coins until you learn a new Dance Move");
+      } else {
+        cantBuyCoins = false;
+      }
+      break;
+    case 3:
+      cantBuyCoins = false;
+      SetText(cantBuyCoinsTextInMessage,
+              "This is a beta and the End of the story is not available :P");
+      break;
+    case 4:
+      cantBuyCoins = true;
+      break;
+    default:
+      break;
+  }
+  // A full bar means the next move is affordable: no coins are sold then.
+  const bool barNotFull = purchaseProgress && purchaseProgress->value < purchaseProgress->maxValue;
+  const bool open = barNotFull && !cantBuyCoins;
+  if (purchaseCoinsButton) purchaseCoinsButton->SetEnabled(open);
+  SetActive(cantBuyCoinsRightNowMessage, !open);
+}
 
 GROOVE_COMPONENT(MyGameManager)
 

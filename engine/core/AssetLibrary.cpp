@@ -96,7 +96,7 @@ Json AssetLibrary::ReadJsonFile(const std::string& path) const {
   ss << in.rdbuf();
   try {
     return Json::parse(ss.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     throw LoadError(path + ": not valid JSON: " + e.what());
   }
 }

@@ -47,13 +47,20 @@ void Renderer::UpdateVisibility(Scene& scene) {
   }
 }
 
-void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
+void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvases) {
   Camera* cam = scene.mainCamera;
   if (!cam) return;
-  list.clear = cam->backgroundColor;
+  if (!overCanvases) list.clear = cam->backgroundColor;
+  const std::vector<Renderer*>& sorted = scene.renderOrder.Sorted(scene.renderers);
   const Camera::ScreenMapping screen = cam->Mapping();
-  for (const Renderer* r : scene.renderOrder.Sorted(scene.renderers))
-    if (r->IsActiveAndEnabled()) r->AppendDraw(list, screen);
+  // Sorted, so the renderers over the canvases are the tail of the list.
+  const auto split = std::partition_point(sorted.begin(), sorted.end(), [](const Renderer* r) {
+    return r->sortingOrder < kOverCanvasesOrder;
+  });
+  const auto from = overCanvases ? split : sorted.begin();
+  const auto to = overCanvases ? sorted.end() : split;
+  for (auto it = from; it != to; ++it)
+    if ((*it)->IsActiveAndEnabled()) (*it)->AppendDraw(list, screen);
 }
 
 }  // namespace groove
