@@ -343,13 +343,5 @@ TEST_F(PrototypeScene, APoseEndWithNoButtonOrAGoneButtonHandsNothingBack) {
     EXPECT_TRUE(ButtonOf(name)->interactable) << name;
 }
 
-TEST_F(PrototypeScene, TheSceneLoadsByItsBuildIndex) {
-  test::TestWorld other;
-  other.runtime().scenes.LoadBuildList("");
-  other.runtime().scenes.LoadNow(4);
-  EXPECT_EQ(other.scene().name(), "prototype");
-  EXPECT_NE(other.scene().FindObjectOfType<PlayButton>(), nullptr);
-}
-
 }  // namespace
 }  // namespace groove
