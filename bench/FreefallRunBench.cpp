@@ -32,6 +32,7 @@ constexpr const char* kStartRun = R"(
 until Scene.buildIndex == 1 within 120
 frames 10
 set MyGameManager.tutorialCompleted true
+tap AnnouncementsOk
 tap StartButton
 frames 20
 tap DanceMoveBasic

@@ -78,6 +78,7 @@ void Autopilot::FindObjects() {
   bossBrain_ = nullptr;
   heroine_ = gestureWord_ = menu_ = startButton_ = selectionPanel_ = gameOver_ = retryButton_ =
       newLesson_ = learnLater_ = nullptr;
+  announcements_ = announcementsOk_ = nullptr;
   moveButtons_.clear();
   consentButtons_.clear();
   if (!scene_) return;
@@ -102,6 +103,8 @@ void Autopilot::FindObjects() {
   startButton_ = find("StartButton");
   retryButton_ = find("RetryButton");
   learnLater_ = find("LearnLaterButton");
+  announcementsOk_ = find("AnnouncementsOk");
+  if (gm_) announcements_ = gm_->announcementsPanel.get();
   for (const char* name : {"DanceMoveSecret", "DanceMoveBreak", "DanceMoveFox", "DanceMoveBasic"})
     if (GameObject* b = find(name)) moveButtons_.push_back(b);
   // The consent scene: the policy, its confirmation, the terms, theirs; the
@@ -373,6 +376,8 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
       if (!TapIfShown(retryButton_)) Release();
     } else if (Active(newLesson_)) {
       if (!TapIfShown(learnLater_)) Release();
+    } else if (Active(announcements_)) {
+      if (!TapIfShown(announcementsOk_)) Release();  // the first start's news, read
     } else if (Active(selectionPanel_)) {
       bool tapped = false;
       for (const auto& b : moveButtons_)
