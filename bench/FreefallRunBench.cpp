@@ -37,6 +37,7 @@ constexpr const char* kStartRun = R"(
 until Scene.buildIndex == 1 within 120
 frames 10
 set MyGameManager.tutorialCompleted true
+tap AnnouncementsOk
 tap StartButton
 frames 20
 tap DanceMoveBasic
@@ -127,6 +128,7 @@ constexpr const char* kStartBoss = R"(
 until Scene.buildIndex == 1 within 120
 frames 10
 set MyGameManager.tutorialCompleted true
+tap AnnouncementsOk
 tap StartButton
 frames 20
 tap DanceMoveBasic
@@ -174,15 +176,17 @@ class BossFight {
   }
   Runtime& runtime() { return runtime_; }
   long long Escapes() const { return escapes_; }
-  bool Over() const { return gameManager_->dead || !gameManager_->gameStarted || !brain_->enabled(); }
+  bool Over() const {
+    return gameManager_->dead || !gameManager_->gameStarted || !brain_->enabled();
+  }
 
  private:
   // A swipe of the expected word over four frames, once the gesture is asked.
   void Answer() {
     // The word counts once the battle has chosen it for this gesture.
-    if (swipeFrame_ == 0 && !(danceMoves_->activateDanceMove && danceMoves_->chooseEstablishedOnce &&
-                              !danceMoves_->nextGesture &&
-                              danceMoves_->currentDanceMoveGesture != lastAnswered_))
+    if (swipeFrame_ == 0 &&
+        !(danceMoves_->activateDanceMove && danceMoves_->chooseEstablishedOnce &&
+          !danceMoves_->nextGesture && danceMoves_->currentDanceMoveGesture != lastAnswered_))
       return;
     if (swipeFrame_ == 0) {
       const std::string& w = danceMoves_->currentPerformingGesture;
@@ -191,8 +195,8 @@ class BossFight {
       lastAnswered_ = danceMoves_->currentDanceMoveGesture;
       if (lastAnswered_ == danceMoves_->numberOfGesturesForDanceMove) ++escapes_;
     }
-    static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
-                                             TouchPhase::Ended};
+    static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved,
+                                             TouchPhase::Moved, TouchPhase::Ended};
     const float k = swipeFrame_ == 0 ? 0.f : swipeFrame_ == 1 ? 0.5f : 1.f;
     touch_[0].phase = kPhases[swipeFrame_];
     touch_[0].position = {540 + dx_ * k, 900 + dy_ * k};
