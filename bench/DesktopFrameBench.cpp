@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Scene.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/Scene.h"
 #include "hosts/desktop/DesktopHost.h"
 
 namespace {

@@ -6,11 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/CountingAllocator.h"
-#include "engine/Camera.h"
-#include "engine/Physics2D.h"
-#include "engine/Renderer.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace groove {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "bench/CountingAllocator.h"
 #include "dance/DanceMovesManager.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/PlayerScript.h"
 #include "hosts/common/RunnerOptions.h"
@@ -60,7 +60,8 @@ class BusyRun {
     coins_ = scene.FindObjectOfType<CollectCoin>();
     danceMoves_ = scene.FindObjectOfType<DanceMovesManager>();
     shield_ = scene.FindIncludingInactive("BreakDanceShield");
-    if (!gameManager_ || !player_ || !coins_ || !danceMoves_ || !shield_) Fail("the game scene lacks a part");
+    if (!gameManager_ || !player_ || !coins_ || !danceMoves_ || !shield_)
+      Fail("the game scene lacks a part");
     for (int i = 0; i < 90 * 60; ++i) Frame();  // past the last of the spawner's marks
   }
 
@@ -103,8 +104,7 @@ void BM_FreefallRunFrame(benchmark::State& state) {
   }
   if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
   const double n = frames ? static_cast<double>(frames) : 1;
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - allocsBefore) / n;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
   state.counters["coins_per_second"] = static_cast<double>(run.Coins() - coinsBefore) / n * 60;
   state.counters["objects"] = static_cast<double>(run.runtime().scene()->ObjectCount());
   state.counters["draw_items"] = static_cast<double>(run.runtime().drawList().items.size());

@@ -2,7 +2,7 @@
 // brings the run's on-screen elements back.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

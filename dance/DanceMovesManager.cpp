@@ -8,15 +8,18 @@
 
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesPanel.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Registry.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Schema.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "freefall/CoinBehavior.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
@@ -297,6 +300,12 @@ void DanceMovesManager::NormalBattleStep() {
     ClearGestureWords();
     if (enemyToDestroy) scene().Destroy(enemyToDestroy.get());
     win = true;
+    // Nothing is left to ask for: the hint goes now, not with the final pose.
+    HideBattleUI();
+    // A battle won without a gesture struck no pose, so no pose's hold will
+    // lead on to the final pose: it begins at once.
+    if (currentAnimationState == States::WaitingForGesture)
+      currentAnimationState = States::FinalPose;
   } else {
     GestureStep(false);
   }
@@ -407,8 +416,17 @@ void DanceMovesManager::AnimateGestureManagement() {
   const int word = WordIndex(currentPerformingGesture);
   if (word < 0 || gestureMade) return;
   const auto i = static_cast<size_t>(word);
-  if (getureWords && i < words.size()) getureWords->sprite = words[i];
+  if (getureWords && i < words.size()) {
+    getureWords->sprite = words[i];
+    getureWords->SetEnabled(true);
+  }
   Play(gestureHandAnimator, kHandStates[i]);
+}
+
+void DanceMovesManager::ClearGestureHint() {
+  // The last battle's word would show until this battle's first is chosen.
+  currentPerformingGesture.clear();
+  if (getureWords) getureWords->SetEnabled(false);
 }
 
 void DanceMovesManager::DecideDanceMovePose(int currentDanceMoveToPose, int currentGestureIndex) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/Sprite.h"
 
 namespace groove {
 
@@ -123,6 +123,9 @@ class DanceMovesManager : public Component {
   void YouWinDanceBattleBoss();
   void Rewards();
   void ManageBGM();
+  // A battle's gesture phase begins with no word shown until its first
+  // gesture is chosen.
+  void ClearGestureHint();
 
  private:
   void AnimateGestureManagement();

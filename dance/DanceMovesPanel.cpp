@@ -1,7 +1,7 @@
 // Slot icons kept in step with the move of the run.
 #include "dance/DanceMovesPanel.h"
 
-#include "engine/UI.h"
+#include "engine/ui/Image.h"
 
 namespace groove {
 

@@ -1,7 +1,7 @@
 // The star's end event.
 #include "dance/DecorationStar.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace groove {
 

@@ -5,8 +5,9 @@
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
-#include "engine/AudioSource.h"
-#include "engine/Registry.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Schema.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

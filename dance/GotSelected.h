@@ -3,7 +3,7 @@
 // and sends the heroine to get ready.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

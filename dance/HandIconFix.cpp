@@ -2,7 +2,7 @@
 #include "dance/HandIconFix.h"
 
 #include "dance/DanceMovesManager.h"
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 
 namespace groove {
 

@@ -2,7 +2,7 @@
 #include "dance/LetsDanceIntro.h"
 
 #include "dance/DanceMovesManager.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 namespace groove {
 
@@ -22,9 +22,11 @@ void LetsDanceIntro::PlaySFX() {
 }
 
 void LetsDanceIntro::IntroFinished() {
-  if (danceMovesManager)
+  if (danceMovesManager) {
     danceMovesManager->currentAnimationState =
         DanceMovesManager::ZephAnimationStates::WaitingForGesture;
+    danceMovesManager->ClearGestureHint();
+  }
   for (const auto& o : UItoShow)
     if (o) o->SetActive(true);
   if (!danceMovesManager) return;

@@ -1,7 +1,7 @@
 // The tutorial hand's events.
 #include "dance/TutorialHand.h"
 
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

@@ -3,7 +3,7 @@
 // goes back to idle.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

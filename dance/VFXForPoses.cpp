@@ -1,7 +1,7 @@
 // The pose effect's end event.
 #include "dance/VFXForPoses.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace groove {
 

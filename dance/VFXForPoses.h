@@ -2,7 +2,7 @@
 // has played.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -2,7 +2,7 @@
 // purchase bar measures coins against.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "engine/AdSdk.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
+#include "engine/platform/AdError.h"
+#include "engine/platform/AdSdk.h"
 
 namespace groove {
 

@@ -2,8 +2,8 @@
 // the game manager hides and the decoration-coin burst a reward asks for.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

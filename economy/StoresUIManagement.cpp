@@ -1,7 +1,7 @@
 // Stores registration; the panels' behaviour comes with the store work.
 #include "economy/StoresUIManagement.h"
 
-#include "engine/UI.h"
+#include "engine/ui/Text.h"
 
 namespace groove {
 

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "dance/DanceMovesManager.h"
-#include "engine/Physics2D.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/PlayerScript.h"
 #include "freefall/SpawningCoin.h"
 #include "run/MyGameManager.h"

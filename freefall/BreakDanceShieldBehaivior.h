@@ -4,8 +4,8 @@
 // last two seconds.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

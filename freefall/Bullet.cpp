@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "freefall/LookAt2D.h"
 
 namespace groove {

@@ -2,9 +2,9 @@
 // active and flies that way.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec3.h"
 
 namespace groove {
 

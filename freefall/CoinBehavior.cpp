@@ -1,7 +1,7 @@
 // Reward coin flight.
 #include "freefall/CoinBehavior.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

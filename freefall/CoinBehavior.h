@@ -3,8 +3,8 @@
 // it on arrival.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vec3.h"
 
 namespace groove {
 

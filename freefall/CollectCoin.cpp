@@ -1,9 +1,9 @@
 // Coin counting at the HUD icon.
 #include "freefall/CollectCoin.h"
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Text.h"
 #include "freefall/SpawningCoin.h"
 
 namespace groove {

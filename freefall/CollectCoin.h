@@ -2,7 +2,7 @@
 // and counts every coin that reaches the icon.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

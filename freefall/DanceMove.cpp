@@ -1,8 +1,8 @@
 // The pickup's record and its icon list.
 #include "freefall/DanceMove.h"
 
-#include "engine/Physics2D.h"
-#include "engine/Renderer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/InputManager.h"
 
 namespace groove {

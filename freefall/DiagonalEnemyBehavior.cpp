@@ -1,8 +1,8 @@
 // Diagonal enemy aim and launch.
 #include "freefall/DiagonalEnemyBehavior.h"
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "freefall/LookAt2D.h"
 #include "freefall/PlayerScript.h"
 #include "run/MyGameManager.h"

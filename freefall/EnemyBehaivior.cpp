@@ -1,9 +1,9 @@
 // Enemy launch and clean-up.
 #include "freefall/EnemyBehaivior.h"
 
-#include "engine/Animator.h"
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

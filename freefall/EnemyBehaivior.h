@@ -2,7 +2,7 @@
 // created; its child "Warning" zone is what starts a dance battle.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/Physics2D.h"
-#include "engine/Random.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/InputManager.h"
 
 namespace groove {

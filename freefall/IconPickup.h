@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 
 namespace groove {
 
@@ -30,8 +30,7 @@ class IconPickup : public Component {
  protected:
   // The fields in record order, with the icon list under its own name.
   template <class T>
-  static void DescribePickup(Schema<T>& s, const char* iconsName,
-                             std::vector<Sprite> T::*icons) {
+  static void DescribePickup(Schema<T>& s, const char* iconsName, std::vector<Sprite> T::*icons) {
     s.Private("id", &IconPickup::id)
         .Field("rb", &IconPickup::rb)
         .Field("speed", &IconPickup::speed)

@@ -1,16 +1,17 @@
 // Free-fall movement, the drill and the dance-mode swipe words.
 #include "freefall/InputManager.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "freefall/MainSpawner.h"
 #include "run/MyGameManager.h"
 
@@ -34,9 +35,7 @@ constexpr float kDrillTimeScaleBoost = 2;
 
 // A float as it would print by default: shortest form that reads back the same.
 std::string NumberText(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  return FloatText::Shortest(v);
 }
 
 bool IsGestureWord(const std::string& w) {
@@ -161,11 +160,16 @@ bool InputManager::DanceBattleStarted() const {
 }
 
 void InputManager::Update() {
+  if (DanceBattleStarted() && danceMovesManager->activateDanceMove) {
+    DanceModeGestures();
+    return;
+  }
+  // Out of the gesture phase: a finger still down when it begins is not
+  // measured (see DanceModeGestures).
+  fingerBeganInGesturePhase_ = false;
   if (!DanceBattleStarted()) {
     Gestures();
     MoveNubi();
-  } else if (danceMovesManager->activateDanceMove) {
-    DanceModeGestures();
   }
 }
 
@@ -253,9 +257,18 @@ void InputManager::MoveNubi() {
 void InputManager::DanceModeGestures() {
   if (input().touchCount() == 0) return;
   const Touch& t = input().GetTouch(0);
+  // Only a touch that began in the gesture phase is a gesture. A finger that
+  // was already down (dragged onto the enemy and held through the intro)
+  // has no start point of its own here, and lifting it is no swipe.
+  if (t.phase == TouchPhase::Began) {
+    fingerBeganInGesturePhase_ = true;
+  } else if (!fingerBeganInGesturePhase_) {
+    return;
+  }
   switch (t.phase) {
     case TouchPhase::Ended:
       gestureMade = true;
+      fingerBeganInGesturePhase_ = false;
       break;
     case TouchPhase::Moved:
       direction = t.position - startPos;
@@ -265,8 +278,10 @@ void InputManager::DanceModeGestures() {
       startPos = t.position;
       direction = {0, 0};
       break;
-    case TouchPhase::Stationary:
     case TouchPhase::Canceled:
+      fingerBeganInGesturePhase_ = false;
+      break;
+    case TouchPhase::Stationary:
       break;
   }
   if (!gestureMade) return;

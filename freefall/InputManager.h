@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Vec2.h"
+#include "engine/core/Vec3.h"
+#include "engine/platform/Touch.h"
 
 namespace groove {
 
@@ -80,6 +81,9 @@ class InputManager final : public Component {
  private:
   Vec3 ScreenToWorld(Vec2 screen) const;
   bool DanceBattleStarted() const;
+
+  // The first finger went down during the current gesture phase.
+  bool fingerBeganInGesturePhase_ = false;
 };
 
 }  // namespace groove

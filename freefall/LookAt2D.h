@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec3.h"
 
 namespace groove {
 

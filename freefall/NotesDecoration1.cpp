@@ -1,8 +1,8 @@
 // Note icon rocking.
 #include "freefall/NotesDecoration1.h"
 
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace groove {
 

@@ -2,7 +2,7 @@
 // every second, on real time so it keeps moving while the game is paused.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // Obstacle launch and clean-up.
 #include "freefall/ObstacleBehavior.h"
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

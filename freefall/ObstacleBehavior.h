@@ -2,7 +2,7 @@
 // was created. Its tag says whether the drill can smash it.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // Vertical wrap of a tile.
 #include "freefall/RepeatingObjectSimple.h"
 
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 
 namespace groove {
 

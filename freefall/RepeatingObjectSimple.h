@@ -2,7 +2,7 @@
 // down by a whole number of tile heights.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // Two-way wrap of a tile.
 #include "freefall/RepetingObject.h"
 
-#include "engine/GameObject.h"
-#include "engine/Physics2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

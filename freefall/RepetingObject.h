@@ -3,7 +3,7 @@
 // has drifted out on the left jumps to the right of it.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

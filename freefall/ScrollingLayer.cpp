@@ -1,7 +1,7 @@
 // Layer velocity from one of the game manager's speeds.
 #include "freefall/ScrollingLayer.h"
 
-#include "engine/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

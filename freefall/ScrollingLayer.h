@@ -4,8 +4,8 @@
 // says which speed it follows.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vec2.h"
 
 namespace groove {
 

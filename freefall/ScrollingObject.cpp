@@ -1,7 +1,7 @@
 // The layer follows the run's fall speed.
 #include "freefall/ScrollingObject.h"
 
-#include "engine/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

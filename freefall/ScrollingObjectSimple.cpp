@@ -1,7 +1,7 @@
 // Fixed-speed layer.
 #include "freefall/ScrollingObjectSimple.h"
 
-#include "engine/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace groove {
 

@@ -1,7 +1,7 @@
 // A layer that rises at a fixed speed of its own, whatever the run does.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -1,9 +1,9 @@
 // Fall coin launch, flight to the counter and clean-up.
 #include "freefall/SpawningCoin.h"
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "run/MyGameManager.h"
 
 namespace groove {

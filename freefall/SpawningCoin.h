@@ -2,8 +2,8 @@
 // her shield touches it, flies to the coin counter's icon.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

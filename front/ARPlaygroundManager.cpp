@@ -1,10 +1,11 @@
 // Back key in the camera playground.
 #include "front/ARPlaygroundManager.h"
 
-#include "engine/Input.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Input.h"
 
 namespace groove {
 

@@ -2,8 +2,8 @@
 // event that hides the panel, so the panel stays on screen while it shrinks.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 

@@ -1,8 +1,8 @@
 // In-game privacy panel buttons.
 #include "front/GDPRInGameManager.h"
 
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 
 namespace groove {
 

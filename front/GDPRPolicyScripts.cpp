@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "front/GDPRPlayerDecision.h"
 #include "front/LoadingManager.h"
 

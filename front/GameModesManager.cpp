@@ -1,9 +1,10 @@
 // Mode switching from the game scene.
 #include "front/GameModesManager.h"
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 
 namespace groove {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace groove {
 

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/UI.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace groove {
 

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 
 namespace groove {
 

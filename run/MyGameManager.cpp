@@ -12,13 +12,17 @@
 #include "economy/MediationAdsManager.h"
 #include "economy/PurchaseManager.h"
 #include "economy/StoresUIManagement.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
@@ -558,10 +562,18 @@ void MyGameManager::DrillPowerManagement() {
   // The dive ends in the frame the time scale is back at the default.
   if (!inputManager || !inputManager->drillActive || time().timeScale != defaultTimeScale) return;
   switch (DanceMoveOfTheRun()) {
-    case 1: Play(playerAnimator, "Falling Normal Fox"); break;
-    case 2: Play(playerAnimator, "Falling Normal Break"); break;
-    case 3: Play(playerAnimator, "Falling Normal Secret"); break;
-    default: Play(playerAnimator, "Falling Normal"); break;
+    case 1:
+      Play(playerAnimator, "Falling Normal Fox");
+      break;
+    case 2:
+      Play(playerAnimator, "Falling Normal Break");
+      break;
+    case 3:
+      Play(playerAnimator, "Falling Normal Secret");
+      break;
+    default:
+      Play(playerAnimator, "Falling Normal");
+      break;
   }
   inputManager->drillActive = false;
 }

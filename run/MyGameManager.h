@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vec3.h"
+#include "engine/render/Sprite.h"
 #include "run/StoryReward.h"
 
 namespace groove {

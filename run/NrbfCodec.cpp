@@ -3,9 +3,9 @@
 // layout and reports the first one that differs, with its offset.
 #include "run/NrbfCodec.h"
 
-#include <bit>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -209,7 +209,7 @@ class NrbfCodec::Reader {
   bool ReadSingle(float& out, std::string_view what) {
     std::uint32_t u = 0;
     if (!ReadUInt32(u, what)) return false;
-    out = std::bit_cast<float>(u);
+    std::memcpy(&out, &u, sizeof out);
     return true;
   }
 
@@ -307,7 +307,10 @@ std::vector<std::uint8_t> NrbfCodec::Encode(std::span<const Value> values) const
       PutInt32(out, *n);
     } else {
       // Through the bit pattern, so -0.0, denormals and NaN payloads survive.
-      PutUInt32(out, std::bit_cast<std::uint32_t>(std::get<float>(v)));
+      float f = std::get<float>(v);
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      PutUInt32(out, bits);
     }
   }
 

@@ -2,10 +2,11 @@
 // scene starts and rewrites the whole file whenever progress changes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace groove {
 
@@ -17,9 +18,15 @@ struct SavedGame;
 class PlayerDataManager : public Component {
  public:
   static constexpr const char* kFileName = "Data.gs";
-  // Where a file that cannot be read is kept, so the next save does not
-  // overwrite what may still be rescued by hand.
-  static constexpr const char* kUnreadableName = "Data.gs.unreadable";
+  // A file that cannot be read is kept under this prefix and the time it was
+  // found ("Data.gs.unreadable-20261224-031500", "-2" for a second one in the
+  // same second), so no save overwrites what may still be rescued by hand,
+  // and a later damaged file does not replace an earlier copy.
+  static constexpr const char* kSetAsidePrefix = "Data.gs.unreadable-";
+  // The newest copies kept; older ones are removed as new ones come.
+  static constexpr std::size_t kSetAsideKept = 5;
+  // Every good file is 354 bytes; anything past this is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 4096;
 
   static void Describe(Schema<PlayerDataManager>& s);
 
@@ -33,10 +40,18 @@ class PlayerDataManager : public Component {
   // values stay.
   void LoadData();
 
+  // False once an unreadable file could not be set aside: the game then
+  // plays on without saving rather than overwrite it.
+  bool SavingEnabled() const { return savingEnabled_; }
+
  private:
   SavedGame Collect() const;
   void Apply(const SavedGame& g);
   void SetAside(const std::string& why);
+  std::string FreeSetAsideName() const;
+  void RemoveOldSetAsideCopies();
+
+  bool savingEnabled_ = true;
 };
 
 }  // namespace groove

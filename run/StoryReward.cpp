@@ -2,7 +2,10 @@
 // "animationNamesInOrder": [...], "storyTexts": [...]}.
 #include "run/StoryReward.h"
 
-#include "engine/Registry.h"
+#include "engine/core/CloneMap.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/ValueCodec.h"
 
 namespace groove {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace groove {
 

@@ -6,10 +6,15 @@ set -euo pipefail
 GROOVE_PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fonts-dejavu-core
 )
+
+# The web build and its browser tests: Debian's emscripten, a headless
+# chromium, node (whose npm installs playwright-core into node_modules/) and
+# fonttools, which cuts the game font down to the characters it shows.
+GROOVE_WEB_PACKAGES=(emscripten chromium nodejs python3-fonttools)
 
 groove_install_missing() {
   local missing=()
@@ -22,4 +27,20 @@ groove_install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The web packages, npm when node came without it, and the project's npm
+# packages (package-lock.json) in node_modules/ when they are missing or older
+# than the lock file.
+groove_install_web() {
+  local extra=()
+  command -v npm >/dev/null 2>&1 || extra+=(npm)
+  groove_install_missing "${GROOVE_WEB_PACKAGES[@]}" "${extra[@]}"
+  local root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  local stamp="$root/node_modules/.package-lock.json"
+  if [ ! -f "$stamp" ] || [ "$root/package-lock.json" -nt "$stamp" ]; then
+    echo "Installing npm packages from package-lock.json into node_modules/"
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 }

@@ -883,6 +883,11 @@ struct ClipDef {
   bool loop;
   double (*seconds)();
   void (*render)(Bus&);
+  // Decibels under the common peak. Peaks alone make a dense, bright sound
+  // such as the coin far louder than a sparse one, so each effect is set
+  // here by ear and by its RMS to sit level with the others; the frequent
+  // ones a little under, so a streak of them does not cover the music.
+  double levelDb = 0.0;
 };
 
 const std::array<ClipDef, 12>& Clips() {
@@ -894,13 +899,13 @@ const std::array<ClipDef, 12>& Clips() {
       {"music_story", true, [] { return SongSeconds(StorySong()); },
        [](Bus& b) { PlaySong(b, StorySong()); }},
       {"sfx_click", false, [] { return 0.08; }, RenderClick},
-      {"sfx_coin", false, [] { return 0.45; }, RenderCoin},
-      {"sfx_reward_coin", false, [] { return 0.85; }, RenderRewardCoin},
+      {"sfx_coin", false, [] { return 0.45; }, RenderCoin, -10.0},
+      {"sfx_reward_coin", false, [] { return 0.85; }, RenderRewardCoin, -1.0},
       {"sfx_gesture", false, [] { return 0.65; }, RenderGesture},
       {"sfx_drill_hit", false, [] { return 0.5; }, RenderDrillHit},
       {"sfx_intro_letters", false, [] { return 1.4; }, RenderIntroLetters},
       {"sfx_death", false, [] { return 1.5; }, RenderDeath},
-      {"sfx_boss_beam", false, [] { return 1.4; }, RenderBossBeam},
+      {"sfx_boss_beam", false, [] { return 1.4; }, RenderBossBeam, -4.5},
       {"sfx_win", false, [] { return 1.8; }, RenderWin},
   }};
   return clips;
@@ -965,7 +970,7 @@ void Saturate(Bus& bus) {
   }
 }
 
-void Master(Bus& bus, std::vector<int16_t>& out) {
+void Master(Bus& bus, double levelDb, std::vector<int16_t>& out) {
   ApplyEcho(bus);
   const std::size_t n = bus.frames;
   for (std::vector<float>* ch : {&bus.left, &bus.right}) {
@@ -996,7 +1001,8 @@ void Master(Bus& bus, std::vector<int16_t>& out) {
   for (std::size_t i = 0; i < n; ++i) {
     peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
   }
-  const double gain = peak > 1e-9f ? (bus.loop ? 0.89 : 0.85) / peak : 0.0;
+  const double level = std::pow(10.0, levelDb / 20.0);
+  const double gain = peak > 1e-9f ? (bus.loop ? 0.89 : 0.85) * level / peak : 0.0;
   auto toPcm = [gain](float v) {
     const double x = std::clamp(v * gain, -1.0, 1.0) * 32767.0;
     return static_cast<int16_t>(x < 0.0 ? x - 0.5 : x + 0.5);
@@ -1052,7 +1058,7 @@ bool Synth::Render(std::string_view name, int sampleRate, std::vector<int16_t>& 
   bus.right.assign(bus.frames, 0.0f);
   bus.echoSend.assign(bus.frames, 0.0f);
   c->render(bus);
-  Master(bus, interleavedStereo);
+  Master(bus, c->levelDb, interleavedStereo);
   return true;
 }
 

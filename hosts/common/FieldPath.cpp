@@ -4,12 +4,18 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LoadContext.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/ValueCodec.h"
 
 namespace groove::host {
 
@@ -479,12 +485,7 @@ void FieldPath::TidyFloats(Json& value) {
   if (!std::isfinite(d)) return;
   float f = static_cast<float>(d);
   if (static_cast<double>(f) != d) return;  // a true double keeps all its digits
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  if (ec != std::errc()) return;
-  double shortest = 0;
-  std::from_chars(buf, end, shortest);
-  value = shortest;
+  value = std::strtod(FloatText::Shortest(f).c_str(), nullptr);
 }
 
 }  // namespace groove::host

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace groove {
 class Component;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 #include "hosts/common/Recording.h"
 
 namespace groove::host {

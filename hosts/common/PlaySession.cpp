@@ -9,9 +9,9 @@
 #include <random>
 #include <sstream>
 
-#include "engine/Files.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
 #include "hosts/common/StateDigest.h"
 
 namespace groove::host {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Files.h"
+#include "engine/platform/Files.h"
 
 namespace groove::host {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Input.h"
+#include "engine/platform/Touch.h"
 
 namespace groove::host {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "engine/Assets.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace groove::host {
 

@@ -7,13 +7,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/UISystem.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Touch.h"
+#include "engine/ui/UISystem.h"
 
 namespace groove::host {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Json.h"
+#include "engine/core/Vec2.h"
+#include "engine/platform/Touch.h"
 #include "hosts/common/FieldPath.h"
 
 namespace groove {

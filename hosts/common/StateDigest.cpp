@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace groove::host {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 
 namespace groove {
 
@@ -17,6 +17,14 @@ uint64_t IdOf(const AudioSource& s) {
 }
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+bool RenderFloat(const std::string& name, int rate, std::vector<float>& out) {
+  std::vector<int16_t> pcm;
+  out.clear();
+  if (!audio::Synth::Render(name, rate, pcm)) return false;
+  out.resize(pcm.size());
+  for (std::size_t i = 0; i < pcm.size(); ++i) out[i] = static_cast<float>(pcm[i]) / 32768.f;
+  return true;
 }
 }  // namespace
 
@@ -28,6 +36,7 @@ void AudioMixer::Close() {
   stopWorker_ = true;
   if (worker_.joinable()) worker_.join();
   if (!open_) return;
+  Mix_SetPostMix(nullptr, nullptr);
   StopAll();
   for (auto& [name, clip] : clips_)
     if (clip.whole) Mix_FreeChunk(clip.whole);
@@ -45,7 +54,9 @@ bool AudioMixer::Open() {
     return false;
   }
   // No format changes allowed: SDL converts, so clips render once at our rate.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+  // Floats, because SDL adds float channels without clamping: the limiter
+  // then sees the true sum and bends it, where 16-bit mixing would clip it.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
     std::fprintf(stderr, "groove: no audio device (%s): running silently\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -56,6 +67,8 @@ bool AudioMixer::Open() {
   rate_ = freq > 0 ? freq : kRate;
   Mix_AllocateChannels(kChannels);
   owner_.assign(kChannels, 0);
+  limiter_ = std::make_unique<audio::Limiter>(rate_);
+  Mix_SetPostMix(&AudioMixer::PostMix, this);
   open_ = true;
   worker_ = std::thread([this] { RenderAhead(); });
   return true;
@@ -67,8 +80,8 @@ void AudioMixer::RenderAhead() {
                         [](const std::string& n) { return !audio::Synth::IsLoop(n); });
   for (const std::string& name : names) {
     if (stopWorker_) break;
-    std::vector<int16_t> samples;
-    if (!audio::Synth::Render(name, rate_, samples)) continue;
+    std::vector<float> samples;
+    if (!RenderFloat(name, rate_, samples)) continue;
     std::lock_guard<std::mutex> lock(renderedMutex_);
     rendered_.emplace(name, std::move(samples));
   }
@@ -78,7 +91,7 @@ void AudioMixer::RenderAhead() {
 const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
   auto it = clips_.find(name);
   if (it != clips_.end()) return it->second.whole ? &it->second : nullptr;
-  std::vector<int16_t> samples;
+  std::vector<float> samples;
   bool done = workerDone_;  // read before the look, so a clip finished meanwhile is not missed
   bool found = false;
   {
@@ -93,13 +106,20 @@ const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
   if (!found && !done) return nullptr;  // still rendering: ask again next frame
   Clip& c = clips_[name];
   c.samples = std::move(samples);
-  if ((!found && !audio::Synth::Render(name, rate_, c.samples)) || c.samples.empty()) {
+  if ((!found && !RenderFloat(name, rate_, c.samples)) || c.samples.empty()) {
     std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
     return nullptr;
   }
   c.whole = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
-                              static_cast<Uint32>(c.samples.size() * sizeof(int16_t)));
+                              static_cast<Uint32>(c.samples.size() * sizeof(float)));
   return c.whole ? &c : nullptr;
+}
+
+void AudioMixer::PostMix(void* self, Uint8* stream, int bytes) {
+  auto* mixer = static_cast<AudioMixer*>(self);
+  if (!mixer->limiter_ || bytes <= 0) return;
+  mixer->limiter_->Process(reinterpret_cast<float*>(stream),
+                           static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 bool AudioMixer::Owns(uint64_t id, const Voice& v) const {
@@ -136,8 +156,8 @@ void AudioMixer::Start(Voice& v, AudioSource& s) {
     // A view into the clip's samples from the offset; a loop goes on whole
     // once this first, shorter pass has played.
     v.tail = Mix_QuickLoad_RAW(
-        reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data() + offset * 2)),
-        static_cast<Uint32>((frames - offset) * 2 * sizeof(int16_t)));
+        reinterpret_cast<Uint8*>(const_cast<float*>(clip->samples.data() + offset * 2)),
+        static_cast<Uint32>((frames - offset) * 2 * sizeof(float)));
     if (!v.tail) return;
     chunk = v.tail;
     loops = 0;

@@ -2,6 +2,8 @@
 // decides what plays (clip, volume, loop, time); each frame the mixer brings
 // its channels in line: a playing source holds a channel, a stopped or
 // destroyed one lets it go, and a new Play (a new playSerial) restarts it.
+// The mix is in floats, so stacked sounds add up past full scale without
+// wrapping, and goes through the limiter on its way to the device.
 #pragma once
 
 #include <SDL.h>
@@ -10,13 +12,15 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Object.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Limiter.h"
+#include "engine/core/Ref.h"
 
 namespace groove {
 
@@ -48,7 +52,7 @@ class AudioMixer {
 
  private:
   struct Clip {
-    std::vector<int16_t> samples;  // interleaved stereo
+    std::vector<float> samples;  // interleaved stereo, the device's format
     Mix_Chunk* whole = nullptr;
   };
   struct Voice {
@@ -66,6 +70,8 @@ class AudioMixer {
   void Start(Voice& v, AudioSource& s);
   void Release(uint64_t id, Voice& v);
   bool Owns(uint64_t id, const Voice& v) const;
+  // SDL_mixer's hook on the finished mix, on the audio thread.
+  static void PostMix(void* self, Uint8* stream, int bytes);
 
   bool open_ = false;
   bool tried_ = false;
@@ -75,11 +81,12 @@ class AudioMixer {
   // at start-up instead of the first Play stalling the frame.
   std::thread worker_;
   std::mutex renderedMutex_;
-  std::map<std::string, std::vector<int16_t>> rendered_;  // done by the worker, not yet taken
+  std::map<std::string, std::vector<float>> rendered_;  // done by the worker, not yet taken
   std::atomic<bool> workerDone_{false};
   std::atomic<bool> stopWorker_{false};
-  std::map<uint64_t, Voice> voices_;  // by the source's slot and generation
-  std::vector<uint64_t> owner_;       // which voice each channel was last given to
+  std::map<uint64_t, Voice> voices_;         // by the source's slot and generation
+  std::vector<uint64_t> owner_;              // which voice each channel was last given to
+  std::unique_ptr<audio::Limiter> limiter_;  // used by the audio thread only, once open
 };
 
 }  // namespace groove

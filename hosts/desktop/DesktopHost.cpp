@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Registry.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Schema.h"
 
 namespace groove {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Input.h"
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PointerTracker.h"
 #include "hosts/desktop/AudioMixer.h"
 #include "hosts/desktop/DesktopPlatform.h"
 #include "hosts/desktop/DrawListPainter.h"

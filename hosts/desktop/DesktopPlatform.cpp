@@ -1,7 +1,7 @@
 // Rumble devices and vibration.
 #include "hosts/desktop/DesktopPlatform.h"
 
-#include "engine/SyntheticCameras.h"
+#include "engine/platform/SyntheticCameras.h"
 #include "hosts/desktop/V4LCameras.h"
 
 namespace groove {

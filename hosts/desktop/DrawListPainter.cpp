@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace groove {
 

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-#include "engine/DrawList.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/DrawList.h"
 #include "hosts/desktop/Letterbox.h"
 #include "hosts/desktop/SpriteCache.h"
 #include "hosts/desktop/TextCache.h"

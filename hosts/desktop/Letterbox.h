@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Math.h"
+#include "engine/core/Vec2.h"
 
 namespace groove {
 

@@ -10,7 +10,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/Assets.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/SpriteInfo.h"
 #include "hosts/desktop/CacheTrim.h"
 
 namespace groove {

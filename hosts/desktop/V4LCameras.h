@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace groove {
 

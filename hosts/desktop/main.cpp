@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"

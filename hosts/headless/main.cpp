@@ -1,13 +1,16 @@
 // groove-cli: loads a scene and plays it without a window, driven by a
 // scenario script, a plain number of frames, a recording or the autopilot
 // (see docs/runner.md and docs/recordings.md).
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SyntheticCameras.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SyntheticCameras.h"
+#include "hosts/common/AudioRecorder.h"
 #include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
@@ -24,8 +27,21 @@ int main(int argc, char** argv) {
       std::cout << RunnerOptions::Usage();
       return 0;
     }
-  if (!options.Parse(args, error)) {
-    std::cerr << error << "\n" << RunnerOptions::Usage();
+  std::vector<std::string> rest;
+  std::string recordAudio;  // a WAV file of the run's sound, mixed offline
+  bool parsed = options.Parse(args, error, &rest);
+  for (size_t i = 0; parsed && i < rest.size(); ++i) {
+    if (rest[i] == "--record-audio" && i + 1 < rest.size()) {
+      recordAudio = rest[++i];
+    } else {
+      error = rest[i] == "--record-audio" ? "--record-audio needs a value"
+                                          : "unknown flag \"" + rest[i] + "\"";
+      parsed = false;
+    }
+  }
+  if (!parsed) {
+    std::cerr << error << "\n"
+              << RunnerOptions::Usage() << "                  [--record-audio OUT.wav]\n";
     return ScriptRunner::kUnreadable;
   }
   groove::host::PlaySession session(std::cout, std::cerr);
@@ -46,7 +62,14 @@ int main(int argc, char** argv) {
   }
 
   ScriptRunner runner(runtime, std::cout, std::cerr);
-  ScriptRunner::FrameDriver driver = session.Wrap(nullptr);
+  groove::host::AudioRecorder recorder;
+  ScriptRunner::FrameDriver inner;
+  if (!recordAudio.empty())
+    inner = [&recorder](groove::Runtime& rt, double seconds) {
+      rt.Frame(seconds);
+      recorder.Frame(rt.scene(), seconds);
+    };
+  ScriptRunner::FrameDriver driver = session.Wrap(inner);
   runner.SetFrameDriver(driver);
   session.Attach(runner);
   int code = ScriptRunner::kHeld;
@@ -59,5 +82,16 @@ int main(int argc, char** argv) {
     std::cout << runner.Summary() << std::endl;
   }
   session.Finish();
+  if (!recordAudio.empty()) {
+    if (!recorder.Write(recordAudio, error)) {
+      std::cerr << error << "\n";
+      return code == ScriptRunner::kHeld ? ScriptRunner::kFailed : code;
+    }
+    auto db = [](float v) { return v > 0 ? 20.0 * std::log10(v) : -120.0; };
+    std::printf(
+        "audio: %.1f s, mix peak %.2f dBFS (%lld samples at full scale) before the "
+        "limiter, %.2f dBFS after\n",
+        recorder.seconds(), db(recorder.rawPeak()), recorder.rawClipped(), db(recorder.peak()));
+  }
   return code;
 }

@@ -10,10 +10,11 @@
 
 #include <unistd.h>
 
-#include "engine/Animator.h"
-#include "engine/Physics2D.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/PlayerScript.h"
 #include "support/TestWorld.h"
 

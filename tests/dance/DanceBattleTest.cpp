@@ -9,8 +9,9 @@
 #include "dance/DecorationStar.h"
 #include "dance/HandIconFix.h"
 #include "dance/VFXForPoses.h"
-#include "engine/Log.h"
-#include "engine/UI.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 
 namespace groove {
 namespace {

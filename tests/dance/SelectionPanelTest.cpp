@@ -7,9 +7,10 @@
 #include "dance/DanceRig.h"
 #include "dance/GotSelected.h"
 #include "dance/TutorialHand.h"
-#include "engine/Json.h"
-#include "engine/SceneLoader.h"
-#include "engine/UI.h"
+#include "engine/core/Json.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace groove {
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "dance/DanceRig.h"
-#include "engine/UI.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace groove {
 namespace {

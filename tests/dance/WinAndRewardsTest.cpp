@@ -9,7 +9,8 @@
 #include "dance/DanceRig.h"
 #include "dance/DecorationStar.h"
 #include "dance/VFXForPoses.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/CoinBehavior.h"
 #include "freefall/CollectCoin.h"
 

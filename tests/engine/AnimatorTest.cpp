@@ -7,11 +7,13 @@
 #include <fstream>
 #include <random>
 
-#include "engine/Animator.h"
-#include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/SceneLoader.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace groove {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "engine/Assets.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/SpriteInfo.h"
 
 namespace groove {
 namespace {

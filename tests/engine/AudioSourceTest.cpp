@@ -2,7 +2,7 @@
 // at the clip's end, and what enabling and disabling does.
 #include <gtest/gtest.h>
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "support/TestWorld.h"
 
 namespace groove {

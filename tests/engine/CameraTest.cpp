@@ -3,8 +3,8 @@
 // corner, and which camera is the main one.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 
 namespace groove {

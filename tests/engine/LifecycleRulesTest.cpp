@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Physics2D.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
 namespace groove {

@@ -2,8 +2,8 @@
 // template instantiation.
 #include <gtest/gtest.h>
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider2D.h"
 #include "support/TestWorld.h"
 
 namespace groove {
@@ -96,8 +96,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadNullAfter) {
   world.scene().Destroy(go);  // twice is harmless
   EXPECT_TRUE(ref) << "still there until the end of the frame";
   world.Frame();
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.OnDisable",
-                                               "p.OnDestroy"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.OnDisable", "p.OnDestroy"}));
   EXPECT_FALSE(ref);
   EXPECT_FALSE(pref);
   EXPECT_EQ(world.scene().Find("a"), nullptr);

@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneLoader.h"
 #include "engine/SceneProbe.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Schema.h"
 #include "support/TestWorld.h"
 
 namespace groove::test {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "support/TestWorld.h"
 
 namespace groove {
@@ -389,8 +392,7 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
     std::set<std::pair<size_t, size_t>> before;
     for (const char* move : {"placed", "drifted", "placed anew"}) {
       if (move == std::string("drifted"))
-        for (Collider2D* c : all)
-          c->gameObject().localPosition.y += rnd.Range(-0.15f, 0.15f);
+        for (Collider2D* c : all) c->gameObject().localPosition.y += rnd.Range(-0.15f, 0.15f);
       if (move == std::string("placed anew"))
         for (Collider2D* c : all)
           c->gameObject().localPosition = {rnd.Range(-6.f, 6.f), rnd.Range(-10.f, 10.f), 0};

@@ -3,12 +3,13 @@
 // handles into the old scene reading null while services carry on.
 #include <gtest/gtest.h>
 
-#include "engine/Assets.h"
-#include "engine/Registry.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
 #include "engine/SceneProbe.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Schema.h"
 
 namespace groove {
 namespace {

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/LocalAdSdk.h"
-#include "engine/Runtime.h"
-#include "engine/SyntheticCameras.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/LocalAdSdk.h"
+#include "engine/platform/SyntheticCameras.h"
+#include "engine/platform/SyntheticPicture.h"
 #include "support/TestWorld.h"
 
 namespace groove {
@@ -50,6 +51,25 @@ TEST(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_TRUE(back.empty());
   EXPECT_FALSE(files.Read("missing", back, &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
+}
+
+TEST(FilesTest, ReadingStopsAtTheLimitEvenForAFileThatReportsNoSize) {
+  test::TestWorld world;
+  Files& files = world.runtime().files;
+  ASSERT_TRUE(files.WriteAtomic("sixteen", Bytes("0123456789abcdef")));
+  // The kernel's status files say they are empty and hold far more.
+  fs::create_symlink("/proc/self/status", world.dataDir + "/status");
+  std::vector<uint8_t> back;
+  std::string error;
+  EXPECT_TRUE(files.Read("sixteen", back, &error, 16)) << error;
+  EXPECT_EQ(back, Bytes("0123456789abcdef"));
+  EXPECT_FALSE(files.Read("sixteen", back, &error, 15));
+  EXPECT_EQ(error, "sixteen has 16 bytes, more than the 15 bytes it may have");
+  EXPECT_TRUE(back.empty());
+  EXPECT_FALSE(files.Read("status", back, &error, 16));
+  EXPECT_EQ(error, "status has more than the 16 bytes it may have");
+  EXPECT_TRUE(back.empty());
+  EXPECT_EQ(files.List("s"), (std::vector<std::string>{"sixteen", "status"}));
 }
 
 TEST(FilesTest, AFailedWriteKeepsTheOldFile) {

@@ -1,7 +1,8 @@
 // Touch phases from a host's pointer and the back key as the game reads them.
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
+#include "engine/platform/PointerTracker.h"
+#include "engine/platform/Touch.h"
 #include "support/TestWorld.h"
 
 namespace groove {

@@ -4,12 +4,21 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/DrawList.h"
-#include "engine/Platform.h"
-#include "engine/SceneLoader.h"
-#include "engine/UI.h"
-#include "engine/UISystem.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/CameraTexture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawItem.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PersistentCall.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "support/TestWorld.h"
 
 namespace groove {

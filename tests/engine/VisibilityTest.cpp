@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Assets.h"
-#include "engine/Camera.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
 namespace groove {
@@ -127,7 +128,8 @@ TEST_F(VisibilityTest, RenamedSpritesDrawAtTheSizeOfTheirNewArt) {
     return items.empty() ? 0.f : items[0].size.x / ppu * AssetLibrary::kPixelsPerUnit;
   };
   for (size_t length : {1, 3, 4, 7, 8, 12, 16, 17, 30}) {
-    const std::string base = ("rn" + std::string(30, 'a')).substr(0, length);  // unique to this test
+    const std::string base =
+        ("rn" + std::string(30, 'a')).substr(0, length);  // unique to this test
     std::string lastDiffers = base, firstDiffers = base;
     lastDiffers.back() = 'b';
     firstDiffers.front() = 's';

@@ -2,8 +2,9 @@
 // two kinds of tile wrap, the rocking note and the reward coin's flight.
 #include <gtest/gtest.h>
 
-#include "engine/Physics2D.h"
-#include "engine/UI.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
 #include "freefall/CoinBehavior.h"
 #include "freefall/NotesDecoration1.h"
 #include "freefall/ParallaxScrolling.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "boss/BossBrain.h"
-#include "engine/AudioSource.h"
-#include "engine/Platform.h"
-#include "engine/Renderer.h"
-#include "engine/UI.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "freefall/BreakDanceShieldBehaivior.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/FreefallWorld.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dance/DanceMovesManager.h"
-#include "engine/Physics2D.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "freefall/CollectCoin.h"
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"

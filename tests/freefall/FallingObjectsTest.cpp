@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "freefall/Bullet.h"
 #include "freefall/DanceMove.h"
 #include "freefall/DiagonalEnemyBehavior.h"

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "front/ARPlaygroundManager.h"
 #include "front/GDPRPolicyScripts.h"
 #include "support/TestWorld.h"

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "front/GDPRPlayerDecision.h"
 #include "run/SavedGame.h"
 #include "support/TestWorld.h"

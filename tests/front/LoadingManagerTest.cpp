@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace groove {

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SyntheticCameras.h"
-#include "engine/UI.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/SyntheticCameras.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 
 namespace groove {
 namespace {

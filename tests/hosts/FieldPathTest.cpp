@@ -2,7 +2,7 @@
 // components, reading and writing values with errors that say where.
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "hosts/common/FieldPath.h"
 #include "support/TestWorld.h"
 

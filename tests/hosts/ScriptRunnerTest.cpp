@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "hosts/common/ScriptRunner.h"
 #include "support/TestWorld.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/Animator.h"
+#include "engine/anim/Animator.h"
 #include "run/RunRig.h"
 
 namespace groove {
@@ -36,8 +36,7 @@ struct MarkCase {
   float gestureTimeAtMark, gestureTimePast;
 };
 
-class DifficultyMarkTest : public DifficultyTest,
-                           public ::testing::WithParamInterface<MarkCase> {};
+class DifficultyMarkTest : public DifficultyTest, public ::testing::WithParamInterface<MarkCase> {};
 
 TEST_P(DifficultyMarkTest, ChangesComeWithTheFirstFramePastTheMark) {
   const MarkCase c = GetParam();

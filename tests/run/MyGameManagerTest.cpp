@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 #include "run/RunRig.h"
 
 namespace groove {
@@ -81,7 +82,7 @@ TEST_F(MyGameManagerTest, AnUnreadableFileStartsTheGameFromFirstStartValues) {
   EXPECT_EQ(rig.coins->coins, 0);
   EXPECT_FALSE(rig.gm->tutorialCompleted);
   EXPECT_TRUE(rig.gm->gameStarted);
-  EXPECT_TRUE(rig.world.runtime().files.Exists("Data.gs.unreadable"));
+  EXPECT_EQ(rig.world.runtime().files.List(PlayerDataManager::kSetAsidePrefix).size(), 1u);
   rig.Die();
   EXPECT_EQ(rig.ReadSave().coins, 0) << "the first save writes a good file";
 }

@@ -1,9 +1,19 @@
 // The progress file as the game scene saves and loads it: what reaches the
-// disk, what a load sets, and that a damaged file costs nothing but itself.
+// disk, what a load sets, and that a damaged, unreadable or oversized file
+// costs nothing but itself and is never saved over.
 #include "run/PlayerDataManager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -57,8 +67,55 @@ class PlayerDataManagerTest : public ::testing::Test {
     EXPECT_EQ(rig.gm->storyRewardViewed, (std::vector<bool>{false, false, false, false}));
   }
 
+  std::vector<std::string> SetAsideCopies() {
+    return rig.world.runtime().files.List(PlayerDataManager::kSetAsidePrefix);
+  }
+
   test::RunRig rig;
 };
+
+// Makes a folder unchangeable for as long as it lives: without write
+// permission for an ordinary user, immutable for the superuser (whom
+// permissions do not stop), where the file system allows it.
+struct FolderLock {
+  explicit FolderLock(const std::string& dir) : dir(dir) {
+    if (::geteuid() != 0) {
+      locked = ::chmod(dir.c_str(), 0555) == 0;
+      return;
+    }
+#ifdef __linux__
+    fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      locked = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+#endif
+  }
+  ~FolderLock() {
+    if (::geteuid() != 0) {
+      if (locked) ::chmod(dir.c_str(), 0755);
+      return;
+    }
+#ifdef __linux__
+    int flags = 0;
+    if (locked && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+#endif
+  }
+  std::string dir;
+  int fd = -1;
+  bool locked = false;
+};
+
+long PeakMemoryKiB() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
 
 TEST_F(PlayerDataManagerTest, SaveWritesTheLayoutOfTheLiveValues) {
   rig.coins->coins = -123456789;
@@ -214,20 +271,184 @@ TEST_F(PlayerDataManagerTest, DamagedFilesFallBackToFirstStartAndAreKeptAside) {
     ExpectLiveStateUntouched();
     auto& files = rig.world.runtime().files;
     EXPECT_FALSE(files.Exists("Data.gs"));
+    const std::vector<std::string> copies = SetAsideCopies();
+    ASSERT_EQ(copies.size(), 1u);
     Bytes kept;
-    ASSERT_TRUE(rig.ReadFile("Data.gs.unreadable", kept));
+    ASSERT_TRUE(rig.ReadFile(copies[0], kept));
     EXPECT_EQ(kept, bad);
     EXPECT_EQ(rig.LogCount("Data.gs in " + files.Root() + " is unreadable (byte "), 1)
         << "the log names the file, its folder and the offending byte";
-    EXPECT_EQ(rig.LogCount("kept as Data.gs.unreadable"), 1);
+    EXPECT_EQ(rig.LogCount("kept as " + copies[0]), 1);
 
     // The next save writes a good file and leaves the damaged one alone.
     rig.data->SaveData();
     EXPECT_EQ(rig.ReadSave().coins, 7);
-    ASSERT_TRUE(rig.ReadFile("Data.gs.unreadable", kept));
+    ASSERT_TRUE(rig.ReadFile(copies[0], kept));
     EXPECT_EQ(kept, bad);
-    files.Remove("Data.gs.unreadable");
+    files.Remove(copies[0]);
   }
+}
+
+TEST_F(PlayerDataManagerTest, EveryDamagedFileIsKeptUnderItsOwnNameAndTheNewestFewStay) {
+  // Seven damaged files in a row (all within a second or two), each found
+  // at a start and followed by a good save: the five newest copies stay,
+  // each with its own bytes.
+  const Bytes good = Distinctive().ToBytes();
+  std::vector<Bytes> bad;
+  SetLiveState();
+  for (size_t i = 0; i < 7; ++i) {
+    bad.push_back(Truncate(good, 100 + 30 * i));
+    rig.WriteFile(bad.back());
+    rig.data->LoadData();
+    EXPECT_FALSE(rig.world.runtime().files.Exists("Data.gs"));
+    rig.data->SaveData();
+  }
+  const std::vector<std::string> copies = SetAsideCopies();
+  ASSERT_EQ(copies.size(), PlayerDataManager::kSetAsideKept);
+  std::vector<Bytes> kept;
+  for (const std::string& name : copies) {
+    Bytes b;
+    ASSERT_TRUE(rig.ReadFile(name, b));
+    kept.push_back(b);
+  }
+  // The five newest, in whatever order the folder lists them.
+  std::sort(kept.begin(), kept.end(),
+            [](const Bytes& a, const Bytes& b) { return a.size() < b.size(); });
+  EXPECT_EQ(kept, std::vector<Bytes>(bad.begin() + 2, bad.end()));
+  EXPECT_EQ(rig.ReadSave().coins, 7) << "the good save is in place";
+}
+
+TEST_F(PlayerDataManagerTest, AFileThatCannotBeReadIsKeptAsideBeforeAnySave) {
+  // A file the game may not read, or whose reading fails: a real I/O error
+  // where permissions do not stop this user.
+  const std::filesystem::path path = std::filesystem::path(rig.world.dataDir) / "Data.gs";
+  rig.WriteSave(Distinctive());
+  if (::geteuid() == 0) {
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/proc/self/mem", path);
+  } else {
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+  }
+  SetLiveState();
+
+  rig.data->LoadData();
+
+  ExpectLiveStateUntouched();
+  const std::vector<std::string> copies = SetAsideCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(rig.LogCount("Data.gs in " + rig.world.runtime().files.Root() + " is unreadable ("), 1);
+  EXPECT_EQ(rig.LogCount("kept as " + copies[0]), 1);
+  rig.data->SaveData();
+  EXPECT_EQ(rig.ReadSave().coins, 7);
+  // What was there is still there, untouched.
+  const std::filesystem::path kept = std::filesystem::path(rig.world.dataDir) / copies[0];
+  if (::geteuid() == 0) {
+    EXPECT_EQ(std::filesystem::read_symlink(kept), "/proc/self/mem");
+  } else {
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+    Bytes bytes;
+    ASSERT_TRUE(rig.ReadFile(copies[0], bytes));
+    EXPECT_EQ(bytes, Distinctive().ToBytes());
+  }
+}
+
+TEST_F(PlayerDataManagerTest, AFileThatCannotBeSetAsideIsNeverSavedOver) {
+  Bytes bad = Distinctive().ToBytes();
+  bad.resize(200);
+  rig.WriteFile(bad);
+  {
+    FolderLock lock(rig.world.dataDir);
+    if (!lock.locked) GTEST_SKIP() << "cannot make the data folder unchangeable here";
+    GameObject* note = rig.world.Create("Saving");
+    note->SetActive(false);
+    rig.data->savingNotification = note;
+    rig.data->LoadData();
+    EXPECT_EQ(rig.LogCount("could not be set aside"), 1);
+    EXPECT_FALSE(rig.data->SavingEnabled());
+    rig.data->SaveData();
+    EXPECT_EQ(rig.LogCount("could not save"), 0) << "no save is even tried";
+  }
+  // The folder can be written again, yet for the rest of the session the
+  // game does not save over the file it could not read.
+  rig.data->SaveData();
+  rig.data->SaveData();
+  Bytes after;
+  ASSERT_TRUE(rig.ReadFile("Data.gs", after));
+  EXPECT_EQ(after, bad);
+  EXPECT_EQ(rig.LogCount("could not be set aside"), 1) << "said once";
+  EXPECT_EQ(rig.LogCount("could not save"), 0);
+}
+
+TEST_F(PlayerDataManagerTest, AHugeFileIsRefusedWithoutBeingRead) {
+  // 400 MB, sparse: nothing of it is on the disk, but reading it whole
+  // would take its size in memory.
+  const std::filesystem::path path = std::filesystem::path(rig.world.dataDir) / "Data.gs";
+  constexpr std::uintmax_t kSize = 400'000'000;
+  rig.WriteSave(Distinctive());
+  std::filesystem::resize_file(path, kSize);
+  SetLiveState();
+  const long peakBefore = PeakMemoryKiB();
+
+  rig.data->LoadData();
+
+  EXPECT_LT(PeakMemoryKiB() - peakBefore, 64 * 1024) << "KiB more at the peak";
+  ExpectLiveStateUntouched();
+  EXPECT_EQ(rig.LogCount("Data.gs has 400000000 bytes, more than the 4096 bytes it may have"), 1);
+  const std::vector<std::string> copies = SetAsideCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(rig.world.dataDir) / copies[0]),
+            kSize);
+  rig.data->SaveData();
+  EXPECT_EQ(rig.ReadSave().coins, 7);
+}
+
+TEST_F(PlayerDataManagerTest, ANonFiniteBestScoreIsReadAsZeroAndTheRestStays) {
+  const std::uint32_t kBits[] = {
+      0x7FC00000u,  // NaN
+      0x7FA12345u,  // a signalling NaN with a payload
+      0xFFC00000u,  // a negative NaN
+      0x7F800000u,  // +infinity
+      0xFF800000u,  // -infinity
+  };
+  for (std::uint32_t bits : kBits) {
+    SCOPED_TRACE(bits);
+    SavedGame g = Distinctive();
+    g.bestScore = std::bit_cast<float>(bits);
+    rig.WriteSave(g);
+    SetLiveState();
+    rig.world.runtime().log.Clear();
+
+    rig.data->LoadData();
+
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(rig.gm->bestScore), 0u);
+    EXPECT_EQ(rig.LogCount("best score in Data.gs is not a finite number"), 1);
+    EXPECT_EQ(rig.coins->coins, g.coins);
+    EXPECT_TRUE(rig.gm->tutorialCompleted);
+    EXPECT_EQ(rig.danceMoves->danceMovesAquired, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(rig.gm->storyRewardViewed, (std::vector<bool>{true, false, false, true}));
+    EXPECT_TRUE(SetAsideCopies().empty()) << "the file was read, not set aside";
+
+    // Written back, only the best score's four bytes differ.
+    rig.data->SaveData();
+    Bytes before = g.ToBytes(), after;
+    ASSERT_TRUE(rig.ReadFile("Data.gs", after));
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 349; i < 353; ++i) before[i] = 0;
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(PlayerDataManagerTest, ARunBeatsABestScoreThatWasNotFinite) {
+  SavedGame g = Distinctive();
+  g.bestScore = std::bit_cast<float>(0x7FC00000u);
+  rig.WriteSave(g);
+  rig.Wake();
+  rig.StartRun();
+  rig.gm->gameTime = 2.5f;
+  rig.Die();
+  EXPECT_EQ(rig.gm->bestScore, 2.5f);
+  EXPECT_EQ(rig.ReadSave().bestScore, 2.5f);
+  EXPECT_EQ(rig.ReadSave().coins, g.coins);
 }
 
 TEST_F(PlayerDataManagerTest, TheCodecsErrorTextReachesTheLog) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/SceneLoader.h"
+#include "engine/core/SceneLoader.h"
 
 namespace groove::test {
 

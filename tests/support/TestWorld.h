@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace groove::test {
 

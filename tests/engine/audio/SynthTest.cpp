@@ -102,14 +102,39 @@ TEST(SynthTest, LevelsAreLoudButNeverReachFullScaleAndCarryNoDc) {
     const auto& samples = Rendered(name);
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_LT(peak, 32000);  // headroom: no sample, let alone a run, clips
-    EXPECT_GT(peak, 16000);  // normalized, so clips play at a similar level
+    EXPECT_LT(peak, 32000);                     // headroom: no sample, let alone a run, clips
+    if (IsMusic(name)) EXPECT_GT(peak, 16000);  // effects are levelled by loudness below
     for (std::size_t ch = 0; ch < 2; ++ch) {
       const auto x = Channel(samples, ch);
       double sum = 0.0;
       for (int v : x) sum += v;
       EXPECT_LT(std::abs(sum / static_cast<double>(x.size())), 40.0) << "channel " << ch;
     }
+  }
+}
+
+double RmsDb(const std::vector<int16_t>& samples) {
+  double sum = 0.0;
+  for (int16_t s : samples) sum += static_cast<double>(s) * s;
+  return 10.0 * std::log10(sum / static_cast<double>(samples.size()) / (32768.0 * 32768.0));
+}
+
+// Loudness is what a player hears: the coin, played most often, was once
+// 10 dB over the others because its peak alone was levelled.
+TEST(SynthTest, EffectsSitAtOneLoudnessAndTheCoinIsNotOverIt) {
+  std::vector<double> levels;
+  for (const std::string& name : Synth::ClipNames())
+    if (!IsMusic(name)) levels.push_back(RmsDb(Rendered(name)));
+  std::vector<double> sorted = levels;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  std::size_t i = 0;
+  for (const std::string& name : Synth::ClipNames()) {
+    if (IsMusic(name)) continue;
+    SCOPED_TRACE(name);
+    EXPECT_NEAR(levels[i], median, 3.0);
+    if (name == "sfx_coin") EXPECT_LE(levels[i], median + 0.5);
+    ++i;
   }
 }
 

@@ -36,7 +36,7 @@ struct Cache {
 TEST(CacheTrimTest, IdleEntriesGoThenTheOldestUntilUnderBudgetButNeverTheLastFramesOwn) {
   Cache c;
   c.budget = 100;
-  c.Add("idle", 10, 10);     // unused for more than 50 frames
+  c.Add("idle", 10, 10);  // unused for more than 50 frames
   c.Add("oldest", 80, 40);
   c.Add("older", 90, 40);
   c.Add("shown", 99, 60);  // drawn by the frame that just ended

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace groove {
 namespace {

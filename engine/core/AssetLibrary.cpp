@@ -1,0 +1,98 @@
+// Asset root and sprite sizes read from the SVG files.
+#include "engine/core/AssetLibrary.h"
+
+#include <cctype>
+#include <fstream>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/Synth.h"
+#include "engine/core/SpriteInfo.h"
+
+namespace groove {
+
+namespace {
+std::string& RootStorage() {
+  static std::string root = GROOVE_ASSET_DIR;
+  return root;
+}
+
+// The quoted value of an attribute of the opening tag, or null: the name
+// must follow white space, so that "width" does not match "stroke-width".
+const char* AttributeValue(const std::string& head, const std::string& name) {
+  for (size_t at = head.find(name); at != std::string::npos; at = head.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(head[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+    if (i >= head.size() || head[i] != '=') continue;
+    ++i;
+    while (i < head.size() && std::isspace(static_cast<unsigned char>(head[i]))) ++i;
+    if (i >= head.size() || head[i] != '"') continue;
+    return head.c_str() + i + 1;
+  }
+  return nullptr;
+}
+
+// Reads up to two numbers (separated by white space or a comma) from an
+// attribute; returns how many it read.
+int Numbers(const std::string& head, const std::string& name, float out[2]) {
+  const char* p = AttributeValue(head, name);
+  int n = 0;
+  while (p && n < 2) {
+    while (std::isspace(static_cast<unsigned char>(*p)) || (n > 0 && *p == ',')) ++p;
+    char* end = nullptr;
+    const float v = std::strtof(p, &end);
+    if (end == p) break;
+    out[n++] = v;
+    p = end;
+  }
+  return n;
+}
+
+float Attribute(const std::string& head, const std::string& name, float fallback) {
+  float v[2];
+  return Numbers(head, name, v) >= 1 ? v[0] : fallback;
+}
+
+SpriteInfo ReadSvgInfo(const std::string& name) {
+  SpriteInfo info;
+  if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    return info;
+  std::ifstream in(AssetLibrary::Path("art/" + name + ".svg"));
+  if (!in) return info;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto open = text.find("<svg");
+  if (open == std::string::npos) return info;
+  std::string head = text.substr(open, text.find('>', open) - open);
+  float w = Attribute(head, "width", 100), h = Attribute(head, "height", 100);
+  info.size = {w / AssetLibrary::kPixelsPerUnit, h / AssetLibrary::kPixelsPerUnit};
+  float pivot[2];
+  if (Numbers(head, "data-pivot", pivot) == 2) {
+    // Pivot is given from the top-left in pixels; we keep it from the bottom-left.
+    info.pivot = {pivot[0] / w, 1.f - pivot[1] / h};
+  }
+  info.found = true;
+  return info;
+}
+}  // namespace
+
+void AssetLibrary::SetRoot(std::string root) {
+  RootStorage() = std::move(root);
+}
+
+const std::string& AssetLibrary::Root() {
+  return RootStorage();
+}
+
+const SpriteInfo& AssetLibrary::Info(const std::string& spriteName) {
+  static std::unordered_map<std::string, SpriteInfo> cache;
+  auto it = cache.find(spriteName);
+  if (it == cache.end()) it = cache.emplace(spriteName, ReadSvgInfo(spriteName)).first;
+  return it->second;
+}
+
+bool AssetLibrary::ClipExists(const std::string& clipName) {
+  return audio::Synth::ClipLength(clipName) >= 0;
+}
+
+}  // namespace groove

@@ -1,0 +1,145 @@
+// Game object hierarchy and 2D transform.
+#include "engine/core/GameObject.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace groove {
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene) {}
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool on) {
+  if (active_ == on) return;
+  bool parentActive = !parent_ || parent_->activeInHierarchy();
+  active_ = on;
+  if (template_ || !parentActive) return;
+  if (on)
+    scene_->OnActivated(*this);
+  else
+    scene_->OnDeactivated(*this);
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  assert(!newParent || !newParent->IsChildOf(this));
+  Vec3 world = position();
+  float rot = rotation();
+  bool wasLive = !template_ && activeInHierarchy();
+  if (parent_) ListRemove(parent_->children_, this);
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(world);
+    SetRotation(rot);
+  }
+  // Moving under an inactive parent (or out from under one) switches the
+  // object off (or on) just like SetActive would.
+  bool nowLive = !template_ && activeInHierarchy();
+  if (wasLive && !nowLive) scene_->OnDeactivated(*this);
+  if (!wasLive && nowLive) scene_->OnActivated(*this);
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (GameObject* c : at->children_)
+      if (c->name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(at);
+}
+
+Vec2 GameObject::TransformPoint(Vec2 p) const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    Vec2 scaled{p.x * o->localScale.x, p.y * o->localScale.y};
+    if (o->localEulerAngles.z == 0) {  // most objects never turn: no trigonometry per frame
+      p = scaled + o->localPosition.xy();
+      continue;
+    }
+    float r = o->localEulerAngles.z * kDeg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    p = Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + o->localPosition.xy();
+  }
+  return p;
+}
+
+Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
+  Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p -= localPosition.xy();
+  float r = -localEulerAngles.z * kDeg2Rad;
+  float c = std::cos(r), s = std::sin(r);
+  p = Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
+  return Vec2{localScale.x != 0 ? p.x / localScale.x : 0,
+              localScale.y != 0 ? p.y / localScale.y : 0};
+}
+
+Vec3 GameObject::ParentedPosition() const {
+  Vec2 p = parent_->TransformPoint(localPosition.xy());
+  float z = localPosition.z;
+  for (const GameObject* o = parent_; o; o = o->parent_) z += o->localPosition.z;
+  return {p.x, p.y, z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  if (!parent_) {
+    localPosition = world;
+    return;
+  }
+  Vec2 p = parent_->InverseTransformPoint(world.xy());
+  float z = world.z;
+  for (const GameObject* o = parent_; o; o = o->parent_) z -= o->localPosition.z;
+  localPosition = {p.x, p.y, z};
+}
+
+float GameObject::ParentedRotation() const {
+  float r = 0;
+  for (const GameObject* o = this; o; o = o->parent_) r += o->localEulerAngles.z;
+  return r;
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+  localEulerAngles.z = worldDegrees - (parent_ ? parent_->rotation() : 0.f);
+}
+
+Vec3 GameObject::ParentedLossyScale() const {
+  Vec3 s{1, 1, 1};
+  for (const GameObject* o = this; o; o = o->parent_)
+    s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+  return s;
+}
+
+Component* GameObject::GetComponent(const ComponentType& type) const {
+  for (const auto& c : components_)
+    if (&c->Type() == &type) return c.get();
+  return nullptr;
+}
+
+Component* GameObject::AddComponent(const ComponentType& type) {
+  auto c = type.create();
+  c->owner_ = this;
+  c->type_ = &type;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  scene_->OnComponentAdded(*raw);
+  return raw;
+}
+
+}  // namespace groove

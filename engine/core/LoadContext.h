@@ -1,0 +1,21 @@
+// What a field's value needs from the loader while it is read.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Json.h"
+
+namespace groove {
+
+class GameObject;
+
+// What a field's value needs from the loader: references by object id and
+// templates by prefab path.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual GameObject* ResolveObject(const std::string& id) = 0;
+  virtual GameObject* LoadPrefab(const std::string& path) = 0;
+};
+
+}  // namespace groove

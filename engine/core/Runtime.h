@@ -1,0 +1,68 @@
+// The runtime: services that outlive scenes, the current scene and the
+// frame loop that hosts drive with Frame(dt).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/AdSdk.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/DrawList.h"
+
+namespace groove {
+
+class Scene;
+class LocalAdSdk;
+
+class Runtime {
+ public:
+  // platform and ads may be null: then the runtime's own defaults serve.
+  explicit Runtime(Platform* platform = nullptr, AdSdk* ads = nullptr);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime* Current() { return current_; }
+
+  Time time;
+  Input input;
+  Random random;
+  Log log;
+  Files files;
+  SceneManager scenes{*this};
+
+  Platform& platform() { return *platform_; }
+  AdSdk& ads() { return *ads_; }
+  LocalAdSdk* localAds() { return localAds_.get(); }  // null when a host brought its own SDK
+
+  Scene* scene() const { return scene_.get(); }
+  void SetScene(std::unique_ptr<Scene> scene);  // tears the old one down first
+
+  // One frame of real length dt seconds (the phases are listed in Scene.h).
+  void Frame(double dt);
+  const DrawList& drawList() const { return drawList_; }
+  void SetScreen(int width, int height) { input.SetScreen(width, height); }
+
+  // Work queued to run on the main thread at the start of the next frame
+  // (the ad SDK's callbacks arrive this way).
+  void Post(std::function<void()> task) { posted_.push_back(std::move(task)); }
+
+ private:
+  static Runtime* current_;
+  std::unique_ptr<Platform> ownPlatform_;
+  Platform* platform_;
+  std::unique_ptr<LocalAdSdk> localAds_;
+  AdSdk* ads_;
+  std::unique_ptr<Scene> scene_;
+  DrawList drawList_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::function<void()>> running_;
+};
+
+}  // namespace groove

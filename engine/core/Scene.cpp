@@ -1,0 +1,376 @@
+// Scene ownership and the lifecycle rules (see the frame order in Scene.h).
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace groove {
+
+Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  DestroyImmediateAll();
+}
+
+GameObject* Scene::NewObject(std::string n, GameObject* parent, bool asTemplate) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(n));
+  GameObject* go = owned.get();
+  go->template_ = asTemplate || (parent && parent->template_);
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go->parent_ = parent;
+    parent->children_.push_back(go);
+  }
+  return go;
+}
+
+GameObject* Scene::CreateObject(std::string n, GameObject* parent) {
+  return NewObject(std::move(n), parent, false);
+}
+
+GameObject* Scene::CreateTemplate(std::string n, GameObject* parent) {
+  return NewObject(std::move(n), parent, true);
+}
+
+void Scene::OnComponentAdded(Component& c) {
+  GameObject& go = c.gameObject();
+  if (go.template_) return;
+  JoinLive(c);
+  c.attached_ = true;
+  c.Attach();
+  if (loading_ || !go.activeInHierarchy()) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (c.enabled_ && go.activeInHierarchy() && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  }
+}
+
+// Awake (once) and OnEnable for every component below root that is now live.
+void Scene::Awaken(GameObject& root) {
+  if (root.template_ || !root.activeInHierarchy() || root.destroyQueued_) return;
+  // Components may add children or components while we walk: iterate by index.
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    Component* c = root.components_[i].get();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && root.activeInHierarchy() && !c->enabledCalled_) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+  }
+  for (size_t i = 0; i < root.children_.size(); ++i) Awaken(*root.children_[i]);
+}
+
+void Scene::OnActivated(GameObject& root) {
+  if (!loading_) Awaken(root);
+}
+
+void Scene::OnDeactivated(GameObject& root) {
+  for (size_t i = 0; i < root.components_.size(); ++i) {
+    Component* c = root.components_[i].get();
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (size_t i = 0; i < root.children_.size(); ++i) OnDeactivated(*root.children_[i]);
+}
+
+void Scene::OnComponentEnabled(Component& c, bool on) {
+  GameObject& go = c.gameObject();
+  if (go.template_ || loading_ || !go.activeInHierarchy()) return;
+  if (on && !c.enabledCalled_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  } else if (!on && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Scene::FinishLoad() {
+  loading_ = false;
+  for (GameObject* root : Roots())
+    if (!root->template_) Awaken(*root);
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->parent_) roots.push_back(o.get());
+  return roots;
+}
+
+// Copies of a template's objects and components, for remapping the
+// references inside the copy.
+class TreeCloneMap final : public CloneMap {
+ public:
+  std::unordered_map<Object*, Object*> map;
+  Object* Map(Object* original) const override {
+    auto it = map.find(original);
+    return it == map.end() ? original : it->second;
+  }
+};
+
+GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, TreeCloneMap& map,
+                             bool asTemplate) {
+  GameObject* copy = NewObject(src.name, parent, asTemplate);
+  copy->template_ = asTemplate;
+  copy->tag = src.tag;
+  copy->active_ = src.active_;
+  copy->localPosition = src.localPosition;
+  copy->localEulerAngles = src.localEulerAngles;
+  copy->localScale = src.localScale;
+  map.map[const_cast<GameObject*>(&src)] = copy;
+  for (const auto& c : src.components_) {
+    auto cc = c->Type().clone(*c);
+    cc->owner_ = copy;
+    cc->type_ = c->type_;
+    map.map[c.get()] = cc.get();
+    copy->components_.push_back(std::move(cc));
+  }
+  for (GameObject* child : src.children_) CloneTree(*child, copy, map, asTemplate);
+  return copy;
+}
+
+void Scene::RemapTree(GameObject& root, const CloneMap& map) {
+  for (const auto& c : root.components_)
+    for (const auto& f : c->Type().fields)
+      if (f.remap) f.remap(*c, map);
+  for (GameObject* ch : root.children_) RemapTree(*ch, map);
+}
+
+GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent) {
+  TreeCloneMap map;
+  GameObject* root = CloneTree(original, parent, map, true);
+  RemapTree(*root, map);
+  return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+  // A copy placed inside a template is part of that template: it stays inert
+  // until the template itself is instantiated.
+  if (parent && parent->template_) return CloneTemplate(original, parent);
+  TreeCloneMap map;
+  GameObject* root = CloneTree(original, nullptr, map, false);
+  if (parent) root->SetParent(parent, false);
+  RemapTree(*root, map);  // references into the template now point into the copy
+  // Join the live world, then wake up.
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    for (const auto& c : go->components_) {
+      c->awoken_ = c->started_ = c->enabledCalled_ = c->destroyQueued_ = false;
+      JoinLive(*c);
+      c->attached_ = true;
+      c->Attach();
+    }
+    for (GameObject* ch : go->children_) stack.push_back(ch);
+  }
+  if (!loading_) Awaken(*root);
+  return root;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float rotation,
+                               GameObject* parent) {
+  // Position before waking, so Awake and OnEnable see where the copy is.
+  bool was = loading_;
+  loading_ = true;
+  GameObject* root = Instantiate(original, parent);
+  root->SetPosition(position);
+  root->SetRotation(rotation);
+  loading_ = was;
+  if (!loading_) Awaken(*root);
+  return root;
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->destroyQueued_) return;
+  object->destroyQueued_ = true;
+  destroyQueue_.push_back(Ref<Object>(object));
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
+  destroyQueue_.push_back(Ref<Object>(component));
+}
+
+void Scene::DetachComponent(Component& c) {
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+  if (c.attached_) {
+    c.Detach();
+    c.attached_ = false;
+    // Holes are compacted after the destroy phase; walks skip them.
+    auto leave = [&](std::vector<Component*>& list) {
+      auto it = std::find(list.begin(), list.end(), &c);
+      if (it != list.end()) *it = nullptr;
+    };
+    leave(live_);
+    if (c.type_->hasUpdate) leave(updaters_);
+    if (c.type_->hasFixedUpdate) leave(fixedUpdaters_);
+    if (!c.started_) leave(unstarted_);
+    liveHoles_ = true;
+  }
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  // Children first, so that no component outlives the object it hangs below.
+  while (!object.children_.empty()) DestroyNow(*object.children_.back());
+  for (auto& c : object.components_) DetachComponent(*c);
+  if (object.parent_) ListRemove(object.parent_->children_, &object);
+  object.parent_ = nullptr;
+  RemoveObjectRecord(&object);
+}
+
+void Scene::RemoveObjectRecord(GameObject* object) {
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&](const auto& p) { return p.get() == object; });
+  assert(it != objects_.end());
+  objects_.erase(it);
+}
+
+void Scene::RunDestroys() {
+  // A destroy hook may destroy more; the loop picks those up too.
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* o = destroyQueue_[i].get();
+    if (!o) continue;  // went with its parent
+    if (auto* go = dynamic_cast<GameObject*>(o)) {
+      DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(o)) {
+      DetachComponent(*c);
+      auto& list = c->owner_->components_;
+      list.erase(
+          std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }));
+    }
+  }
+  destroyQueue_.clear();
+  if (liveHoles_) {
+    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &unstarted_})
+      list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    liveHoles_ = false;
+  }
+}
+
+void Scene::DestroyImmediateAll() {
+  for (GameObject* root : Roots())
+    if (!root->template_) OnDeactivated(*root);
+  for (Component* c : live_)
+    if (c && c->awoken_) c->OnDestroy();
+  for (Component* c : live_)
+    if (c && c->attached_) {
+      c->Detach();
+      c->attached_ = false;
+    }
+  live_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  unstarted_.clear();
+  destroyQueue_.clear();
+  objects_.clear();
+}
+
+void Scene::JoinLive(Component& c) {
+  live_.push_back(&c);
+  if (c.type_->hasUpdate) updaters_.push_back(&c);
+  if (c.type_->hasFixedUpdate) fixedUpdaters_.push_back(&c);
+  unstarted_.push_back(&c);
+}
+
+void Scene::RunFixedUpdate() {
+  for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
+    Component* c = fixedUpdaters_[i];
+    if (c && c->started_ && !c->destroyQueued_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+  }
+}
+
+void Scene::RunStart() {
+  // Components created by a Start wait for the next frame; those still
+  // inactive or disabled stay in the list.
+  const size_t n = unstarted_.size();
+  size_t keep = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = unstarted_[i];
+    if (!c || c->started_) continue;
+    if (c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    } else {
+      unstarted_[keep++] = c;
+    }
+  }
+  unstarted_.erase(std::move(unstarted_.begin() + static_cast<std::ptrdiff_t>(n), unstarted_.end(),
+                             unstarted_.begin() + static_cast<std::ptrdiff_t>(keep)),
+                   unstarted_.end());
+}
+
+void Scene::RunUpdate() {
+  for (size_t i = 0, n = updaters_.size(); i < n; ++i) {
+    Component* c = updaters_[i];
+    if (c && c->started_ && !c->destroyQueued_ && c->IsActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::SendTriggerEnter(GameObject& self, Collider2D& other) {
+  // Trigger events reach disabled components too (only the object's activity
+  // gates them); an object that a handler switches off or destroys hears
+  // nothing more.
+  for (size_t i = 0; i < self.components_.size(); ++i) {
+    if (self.IsDestroyQueued() || !self.activeInHierarchy()) return;
+    Component* c = self.components_[i].get();
+    if (!c->destroyQueued_) c->OnTriggerEnter2D(other);
+  }
+}
+
+GameObject* Scene::Find(std::string_view n) const {
+  for (const auto& o : objects_)
+    if (!o->template_ && o->name == n && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindIncludingInactive(std::string_view n) const {
+  for (const auto& o : objects_)
+    if (!o->template_ && o->name == n) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->template_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (!o->template_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+size_t Scene::CountWithTag(std::string_view tag) const {
+  size_t n = 0;
+  for (const auto& o : objects_)
+    if (!o->template_ && o->tag == tag && o->activeInHierarchy()) ++n;
+  return n;
+}
+
+}  // namespace groove

@@ -1,0 +1,302 @@
+// Body integration and trigger-begin detection (sort and sweep).
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace groove {
+
+bool PhysicsWorld::ShapesOverlap(const Entry& a, const Entry& b) {
+  return Collider2D::CircleBoxOrCircle(a.circle, a.centre, a.radius, a.min, a.max, b.circle,
+                                       b.centre, b.radius, b.min, b.max);
+}
+
+namespace {
+size_t SlotOf(uint64_t key, size_t mask) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+}  // namespace
+
+void PhysicsWorld::SetInsert(std::vector<uint64_t>& set, uint64_t key) {
+  size_t mask = set.size() - 1;
+  for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    if (set[i] == key) return;
+    if (set[i] == 0) {
+      set[i] = key;
+      return;
+    }
+  }
+}
+
+bool PhysicsWorld::SetContains(const std::vector<uint64_t>& set, uint64_t key) {
+  if (set.empty()) return false;
+  size_t mask = set.size() - 1;
+  for (size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    if (set[i] == key) return true;
+    if (set[i] == 0) return false;
+  }
+}
+
+namespace {
+// Unsigned bits that order like the float (zero of either sign alike).
+uint32_t SortableBits(float f) {
+  f += 0.0f;  // -0 becomes +0, so the two compare equal as before
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u & 0x80000000u ? ~u : u | 0x80000000u;
+}
+
+// Sorts by the high 32 bits, stably, a byte at a time; bytes that are the
+// same in every key (the top ones, usually) cost one counting pass only.
+void RadixSortHigh32(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) {
+  const size_t n = keys.size();
+  uint32_t counts[4][256] = {};
+  for (uint64_t k : keys)
+    for (int b = 0; b < 4; ++b) ++counts[b][(k >> (32 + 8 * b)) & 0xff];
+  for (int b = 0; b < 4; ++b) {
+    const int shift = 32 + 8 * b;
+    if (n == 0 || counts[b][(keys[0] >> shift) & 0xff] == n) continue;
+    uint32_t at = 0;
+    for (uint32_t& c : counts[b]) {
+      uint32_t here = c;
+      c = at;
+      at += here;
+    }
+    for (uint64_t k : keys) spare[counts[b][(k >> shift) & 0xff]++] = k;
+    keys.swap(spare);
+  }
+}
+
+// Orders by the high 32 bits, stably, when the keys are nearly in order
+// already: between two steps a collider passes only a few of its neighbours,
+// so an insertion sort moves little. It gives up once it has moved more than
+// a few keys per key (many things were placed anew) and reports false; the
+// keys are then still a permutation with equal keys in their old order.
+bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
+  const size_t n = keys.size();
+  size_t budget = 4 * n;
+  for (size_t i = 1; i < n; ++i) {
+    const uint64_t k = keys[i];
+    const uint64_t high = k >> 32;
+    size_t j = i;
+    for (; j > 0 && (keys[j - 1] >> 32) > high; --j) keys[j] = keys[j - 1];
+    keys[j] = k;
+    const size_t moved = i - j;
+    if (moved > budget) return false;
+    budget -= moved;
+  }
+  return true;
+}
+}  // namespace
+
+void PhysicsWorld::Step(Scene& scene, float dt) {
+  for (Rigidbody2D* b : scene.bodies) {
+    if (!b->simulated || !b->gameObject().activeInHierarchy()) continue;
+    if (b->gravityScale != 0) b->velocity.y += kGravity * b->gravityScale * dt;
+    GameObject& go = b->gameObject();
+    if (go.parent()) {
+      go.SetPosition(go.position() + Vec3(b->velocity * dt));
+    } else {
+      go.localPosition.x += b->velocity.x * dt;
+      go.localPosition.y += b->velocity.y * dt;
+    }
+    if (b->angularVelocity != 0) go.localEulerAngles.z += b->angularVelocity * dt;
+  }
+
+  entries_.clear();
+  double sum[2] = {0, 0}, sumSq[2] = {0, 0};
+  // Per axis (x, y), for the strips below: the bounds' reach and the sum of
+  // their extents, gathered here to spare another pass over the entries.
+  float reachMin[2] = {0, 0}, reachMax[2] = {0, 0};
+  double extentSum[2] = {0, 0};
+  static const ComponentType* boxType = Registry::Get().Of<BoxCollider2D>();
+  static const ComponentType* circleType = Registry::Get().Of<CircleCollider2D>();
+  for (Collider2D* c : scene.colliders) {
+    const GameObject& go = c->gameObject();
+    if (!c->enabled() || c->destroyQueuedSelf() || !go.LiveInHierarchy()) continue;
+    Entry e{c, nullptr, {}, {}, false, {}, 0, c->isTrigger, c->serial};
+    // Most colliders sit on an unturned root object: the same arithmetic as
+    // TransformPoint and lossyScale, without their walks and calls.
+    const bool plainRoot = !go.parent() && go.localEulerAngles.z == 0;
+    e.body = plainRoot && !go.IsTemplate() ? go.body2D() : c->attachedRigidbody();
+    if (e.body && !e.body->simulated) e.body = nullptr;
+    if (plainRoot && &c->Type() == circleType) {
+      const auto* circle = static_cast<const CircleCollider2D*>(c);
+      const Vec3 s = go.localScale;
+      e.circle = true;
+      e.centre = Vec2{circle->offset.x * s.x, circle->offset.y * s.y} + go.localPosition.xy();
+      e.radius = circle->radius * std::max(std::fabs(s.x), std::fabs(s.y));
+      e.min = {e.centre.x - e.radius, e.centre.y - e.radius};
+      e.max = {e.centre.x + e.radius, e.centre.y + e.radius};
+    } else if (plainRoot && &c->Type() == boxType) {
+      const auto* box = static_cast<const BoxCollider2D*>(c);
+      const Vec3 s = go.localScale;
+      Vec2 centre = Vec2{box->offset.x * s.x, box->offset.y * s.y} + go.localPosition.xy();
+      Vec2 half{std::fabs(box->size.x * s.x) * 0.5f, std::fabs(box->size.y * s.y) * 0.5f};
+      e.min = centre - half;
+      e.max = centre + half;
+    } else if (const CircleCollider2D* circle = c->AsCircle()) {
+      e.circle = true;
+      e.centre = circle->WorldCentre();
+      e.radius = circle->WorldRadius();
+      e.min = {e.centre.x - e.radius, e.centre.y - e.radius};
+      e.max = {e.centre.x + e.radius, e.centre.y + e.radius};
+    } else {
+      c->Bounds(e.min, e.max);
+    }
+    const bool firstEntry = entries_.empty();
+    entries_.push_back(e);
+    const float los[2] = {e.min.x, e.min.y}, his[2] = {e.max.x, e.max.y};
+    for (int axis = 0; axis < 2; ++axis) {
+      reachMin[axis] = firstEntry ? los[axis] : std::min(reachMin[axis], los[axis]);
+      reachMax[axis] = firstEntry ? his[axis] : std::max(reachMax[axis], his[axis]);
+      extentSum[axis] += his[axis] - los[axis];
+    }
+    double cx = 0.5 * (e.min.x + e.max.x), cy = 0.5 * (e.min.y + e.max.y);
+    sum[0] += cx;
+    sum[1] += cy;
+    sumSq[0] += cx * cx;
+    sumSq[1] += cy * cy;
+  }
+  // Sweep along the axis the colliders are spread over most (portrait
+  // screens usually make that y), so that fewer pairs share an interval.
+  double n = entries_.empty() ? 1.0 : static_cast<double>(entries_.size());
+  bool alongY = sumSq[1] - sum[1] * sum[1] / n > sumSq[0] - sum[0] * sum[0] / n;
+  auto lo = [&](uint32_t i) { return alongY ? entries_[i].min.y : entries_[i].min.x; };
+  bool same = alongY == orderAlongY_ && orderFor_.size() == entries_.size();
+  for (size_t i = 0; same && i < entries_.size(); ++i) same = orderFor_[i] == entries_[i].collider;
+  if (!same) {
+    orderFor_.clear();
+    order_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      orderFor_.push_back(entries_[i].collider);
+      order_.push_back(static_cast<uint32_t>(i));
+    }
+    orderAlongY_ = alongY;
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return lo(a) < lo(b); });
+  } else {
+    // A stable sort of the last order: equal starts keep their last order.
+    sortKeys_.resize(order_.size());
+    sortSpare_.resize(order_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+      sortKeys_[i] = uint64_t{SortableBits(lo(order_[i]))} << 32 | order_[i];
+    if (!InsertionSortHigh32(sortKeys_)) RadixSortHigh32(sortKeys_, sortSpare_);
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(sortKeys_[i]);
+  }
+  // Strips across the sweep axis, a few colliders wide; a collider sits in
+  // every strip it reaches, and a pair is judged only in the strip where the
+  // later of its two cross-axis starts lies, so it is found once.
+  const size_t count = order_.size();
+  const int cross = alongY ? 0 : 1;
+  const float crossMin = reachMin[cross], crossMax = reachMax[cross];
+  const double extent = extentSum[cross];
+  constexpr int kMaxStrips = 64;
+  float span = crossMax - crossMin;
+  float stripWidth = count ? std::max(4.f * static_cast<float>(extent / static_cast<double>(count)),
+                                      span / kMaxStrips)
+                           : 1.f;
+  int strips =
+      stripWidth > 0 ? std::clamp(static_cast<int>(span / stripWidth) + 1, 1, kMaxStrips) : 1;
+  if (!(stripWidth > 0)) stripWidth = 1;
+  auto stripOf = [&](float c) {
+    return std::clamp(static_cast<int>((c - crossMin) / stripWidth), 0, strips - 1);
+  };
+  stripStart_.assign(static_cast<size_t>(strips) + 1, 0);
+  stripSpans_.resize(count);  // each collider's first and last strip, for the fill below
+  for (size_t i = 0; i < count; ++i) {
+    const Entry& e = entries_[order_[i]];
+    int s0 = stripOf(alongY ? e.min.x : e.min.y), s1 = stripOf(alongY ? e.max.x : e.max.y);
+    stripSpans_[i] = {static_cast<uint16_t>(s0), static_cast<uint16_t>(s1)};
+    for (int k = s0; k <= s1; ++k) ++stripStart_[static_cast<size_t>(k) + 1];
+  }
+  for (int k = 0; k < strips; ++k) stripStart_[k + 1] += stripStart_[k];
+  stripFill_.assign(stripStart_.begin(), stripStart_.end() - 1);
+  stripItems_.resize(stripStart_.back());
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t ei = order_[i];
+    const Entry& e = entries_[ei];
+    StripItem item{alongY ? e.min.y : e.min.x,
+                   alongY ? e.max.y : e.max.x,
+                   alongY ? e.min.x : e.min.y,
+                   alongY ? e.max.x : e.max.y,
+                   ei,
+                   0};
+    const int s0 = stripSpans_[i].first, s1 = stripSpans_[i].last;
+    item.firstStrip = static_cast<uint16_t>(s0);
+    for (int k = s0; k <= s1; ++k) stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
+  }
+
+  // Whether a neighbour in the sweep also meets the collider across the
+  // sweep is close to a coin toss, so that test is made without branches:
+  // every neighbour is written down and the count moves on only for those
+  // that pass. The pair rules and the exact shape test then run on the
+  // survivors, in the same order.
+  size_t candidateCount = 0;
+  for (int k = 0; k < strips; ++k) {
+    const size_t end = stripStart_[static_cast<size_t>(k) + 1];
+    for (size_t i = stripStart_[static_cast<size_t>(k)]; i < end; ++i) {
+      const StripItem& x = stripItems_[i];
+      for (size_t j = i + 1; j < end && stripItems_[j].lo <= x.hi; ++j) {
+        const StripItem& y = stripItems_[j];
+        if (candidateCount == candidates_.size()) candidates_.resize(candidateCount * 2 + 64);
+        const bool apart = (y.crossHi < x.crossLo) | (y.crossLo > x.crossHi);
+        // Judged in the strip of the later cross-axis start (strips grow
+        // with the coordinate, so that is the later of the two first strips).
+        const bool here = std::max(x.firstStrip, y.firstStrip) == k;
+        candidates_[candidateCount] = {x.entry, y.entry};
+        candidateCount += !apart & here;
+      }
+    }
+  }
+  current_.clear();
+  for (size_t c = 0; c < candidateCount; ++c) {
+    const Entry& a = entries_[candidates_[c].first];
+    const Entry& b = entries_[candidates_[c].second];
+    if (!a.body && !b.body) continue;          // the body rule
+    if (a.body && a.body == b.body) continue;  // parts of one body
+    if (!a.isTrigger && !b.isTrigger) continue;
+    if (!ShapesOverlap(a, b)) continue;
+    uint32_t first = std::min(a.serial, b.serial);
+    uint32_t second = std::max(a.serial, b.serial);
+    current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
+  }
+  // Begins: pairs overlapping now that did not overlap at the last step.
+  // Keys are serials, never 0, so 0 marks a free slot of the sets.
+  size_t slots = 64;
+  while (slots < current_.size() * 2) slots *= 2;
+  scratch_.assign(slots, 0);
+  begins_.clear();
+  for (const Pair& pair : current_) {
+    if (!SetContains(previous_, pair.key)) begins_.push_back(pair);
+    SetInsert(scratch_, pair.key);
+  }
+  previous_.swap(scratch_);
+
+  // Dispatch after detection, so handlers see a consistent step. Destroys are
+  // deferred, so every collider here is still alive; one may have been
+  // switched off by an earlier handler, and then it hears nothing more.
+  for (const Pair& pair : begins_) {
+    Collider2D* cs[2] = {pair.a, pair.b};
+    for (int side = 0; side < 2; ++side) {
+      Collider2D* self = cs[side];
+      Collider2D* other = cs[1 - side];
+      if (!self->IsActiveAndEnabled() || self->IsDestroyQueued() ||
+          !other->gameObject().activeInHierarchy())
+        continue;
+      scene.SendTriggerEnter(self->gameObject(), *other);
+      Rigidbody2D* body = self->attachedRigidbody();
+      if (body && &body->gameObject() != &self->gameObject())
+        scene.SendTriggerEnter(body->gameObject(), *other);
+    }
+  }
+}
+
+}  // namespace groove

@@ -1,0 +1,83 @@
+// Per-scene physics: bodies move by their velocity each physics step;
+// a pair of colliders reports when it starts to overlap, when at least one
+// side has a body (on its object or a parent) and at least one side is a
+// trigger; OnTriggerEnter2D then goes to the components of both objects (and
+// to a body's object when the body sits on a parent).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Vec2.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace groove {
+
+class Scene;
+
+// Per-scene contact state.
+class PhysicsWorld {
+ public:
+  static constexpr float kGravity = -9.81f;
+  void Step(Scene& scene, float dt);
+
+ private:
+  struct Entry {
+    Collider2D* collider;
+    Rigidbody2D* body;
+    Vec2 min, max;
+    bool circle;  // then centre and radius hold the circle
+    Vec2 centre;
+    float radius;
+    // Copied from the collider so that the pair loop touches nothing else.
+    bool isTrigger;
+    uint32_t serial;
+  };
+  static bool ShapesOverlap(const Entry& a, const Entry& b);
+  // Open-addressed set of pair keys (0 marks a free slot).
+  static void SetInsert(std::vector<uint64_t>& set, uint64_t key);
+  static bool SetContains(const std::vector<uint64_t>& set, uint64_t key);
+  struct Pair {
+    uint64_t key;
+    Collider2D* a;
+    Collider2D* b;
+  };
+  std::vector<Entry> entries_;  // this step's colliders, in the scene's order
+  // entries_ sorted along the sweep axis. Kept between steps for the same
+  // set of colliders: things move little per step, so re-sorting the last
+  // order is nearly linear.
+  std::vector<uint32_t> order_;
+  std::vector<Collider2D*> orderFor_;
+  bool orderAlongY_ = false;
+  // The sweep runs in strips across the other axis, so that a collider is
+  // only compared with those near it on both axes. Each strip lists its
+  // colliders in sweep order.
+  // Carries what the sweep needs, so that most candidate pairs are turned
+  // down without touching entries_.
+  struct StripItem {
+    float lo, hi;            // along the sweep axis
+    float crossLo, crossHi;  // across it
+    uint32_t entry;
+    uint16_t firstStrip;  // the strip of crossLo
+  };
+  struct StripSpan {
+    uint16_t first, last;
+  };
+  std::vector<StripSpan> stripSpans_;  // by position in order_
+  std::vector<uint32_t> stripStart_;
+  std::vector<uint32_t> stripFill_;
+  std::vector<StripItem> stripItems_;
+  // Radix sort buffers: the key in the high half, the entry in the low.
+  std::vector<uint64_t> sortKeys_, sortSpare_;
+  struct Candidate {
+    uint32_t first, second;  // entries_ indices
+  };
+  std::vector<Candidate> candidates_;  // only grows; the step counts the ones in use
+  std::vector<Pair> current_;
+  std::vector<uint64_t> previous_;  // pairs overlapping at the last step, as a set
+  std::vector<uint64_t> scratch_;
+  std::vector<Pair> begins_;
+};
+
+}  // namespace groove

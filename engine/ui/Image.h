@@ -1,0 +1,23 @@
+// A UI image: a sprite or a plain coloured rectangle.
+#pragma once
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/UIBox.h"
+#include "engine/ui/UIElement.h"
+
+namespace groove {
+
+struct DrawList;
+
+class Image final : public UIElement {
+ public:
+  static void Describe(Schema<Image>& s);
+  Sprite sprite;  // none: a plain coloured rectangle
+  bool preserveAspect = false;
+  float fillAmount = 1;  // horizontal fill from the left, 0..1
+  using UIElement::AppendDraw;
+  void AppendDraw(DrawList& list, const UIBox& box) const override;
+  void Validate() override;
+};
+
+}  // namespace groove
