@@ -28,39 +28,15 @@
 #include "freefall/MainSpawner.h"
 #include "freefall/PlayerScript.h"
 #include "run/PlayerDataManager.h"
+#include "run/ScoreDigits.h"
 
 namespace groove {
 
 namespace {
 
-// The score as the labels show it: "Score: " and one decimal, a midway value
-// rounded away from zero (3.25 shows 3.3), as the game has always shown it.
-// printf rounds an exact tie to even, so the rounding is done here on the
-// exact decimal expansion.
+// The score as the labels show it.
 std::string ScoreText(float seconds) {
-  char exact[96];
-  std::snprintf(exact, sizeof exact, "%.40f", static_cast<double>(seconds));
-  std::string digits(exact);
-  const size_t point = digits.find('.');
-  const bool up =
-      point != std::string::npos && point + 2 < digits.size() && digits[point + 2] >= '5';
-  digits.resize(point + 2);  // sign, whole part, point, first decimal
-  if (up) {
-    size_t i = digits.size();
-    while (i-- > 0) {
-      if (digits[i] == '.' || digits[i] == '-') continue;
-      if (digits[i] != '9') {
-        ++digits[i];
-        break;
-      }
-      digits[i] = '0';
-      if (i == 0 || digits[i - 1] == '-') {
-        digits.insert(i, 1, '1');
-        break;
-      }
-    }
-  }
-  return "Score: " + digits;
+  return "Score: " + ScoreDigits(seconds);
 }
 
 void SetActive(const Ref<GameObject>& o, bool on) {

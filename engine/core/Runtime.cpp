@@ -78,6 +78,7 @@ void Runtime::Frame(double dt) {
     UISystem::AppendDrawList(*s, drawList_);
   }
   if (localAds_) localAds_->AppendDrawList(drawList_);
+  audioListBuilder_.Build(scene_.get(), audioMuted_, audioList_);
 }
 
 }  // namespace groove

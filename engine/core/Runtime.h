@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioList.h"
+#include "engine/audio/AudioListBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -47,6 +49,12 @@ class Runtime {
   // One frame of real length dt seconds (the phases are listed in Scene.h).
   void Frame(double dt);
   const DrawList& drawList() const { return drawList_; }
+  // What to make heard for the frame just run; hosts play only this.
+  const AudioList& audioList() const { return audioList_; }
+  // The listener's mute, for hosts (a window in the background, say): the
+  // audio list says so and every voice is silent; sources play on unheard.
+  void SetAudioMuted(bool muted) { audioMuted_ = muted; }
+  bool audioMuted() const { return audioMuted_; }
   void SetScreen(int width, int height) { input.SetScreen(width, height); }
 
   // Work queued to run on the main thread at the start of the next frame
@@ -61,6 +69,9 @@ class Runtime {
   AdSdk* ads_;
   std::unique_ptr<Scene> scene_;
   DrawList drawList_;
+  AudioList audioList_;
+  AudioListBuilder audioListBuilder_;
+  bool audioMuted_ = false;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> running_;
 };

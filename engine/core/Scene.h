@@ -13,7 +13,7 @@
 //   6. visibility: OnBecameInvisible for renderers that left the camera's view;
 //   7. the frame's destroys are carried out (OnDisable, OnDestroy, then gone);
 //   8. a finished scene load replaces the scene;
-//   9. the UI is laid out and the draw list is built.
+//   9. the UI is laid out and the draw list is built, then the audio list.
 // Awake and OnEnable run at once when an object is created or activated
 // (after a whole scene or template has been set up, for loads), so a
 // component may instantiate or activate things from any hook.

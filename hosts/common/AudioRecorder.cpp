@@ -1,14 +1,12 @@
-// Offline mixing of the runtime's audio sources, frame by frame.
+// Offline mixing of the runtime's audio list, frame by frame.
 #include "hosts/common/AudioRecorder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Scene.h"
 
 namespace groove::host {
 
@@ -26,38 +24,34 @@ const std::vector<float>* AudioRecorder::ClipFor(const std::string& name) {
   return it->second.empty() ? nullptr : &it->second;
 }
 
-void AudioRecorder::Frame(Scene* scene, double seconds) {
+void AudioRecorder::Frame(const AudioList& list, double seconds) {
   due_ += seconds * kRate;
   const auto frames = static_cast<std::size_t>(due_);
   due_ -= static_cast<double>(frames);
   const std::size_t at = mix_.size();
   mix_.resize(at + frames * 2, 0.f);
+  for (uint64_t id : list.stops) voices_.erase(id);
   for (auto& [id, v] : voices_) v.seen = false;
-  if (scene) {
-    for (AudioSource* s : scene->audioSources) {
-      if (!s || !s->isPlaying || s->clip.empty() || !s->IsActiveAndEnabled()) continue;
-      const std::vector<float>* clip = ClipFor(s->clip.name);
-      if (!clip) continue;
-      auto [it, fresh] = voices_.try_emplace(s);
-      Voice& v = it->second;
-      v.seen = true;
-      if (fresh || v.serial != s->playSerial) {
-        v.serial = s->playSerial;
-        v.position = std::max(0.0, static_cast<double>(s->time) * kRate - frames);
+  for (const AudioVoice& s : list.voices) {
+    const std::vector<float>* clip = ClipFor(*s.clip);
+    if (!clip) continue;
+    auto [it, fresh] = voices_.try_emplace(s.id);
+    Voice& v = it->second;
+    v.seen = true;
+    // The runtime's time is where the source got to by the frame's end.
+    if (fresh) v.position = std::max(0.0, static_cast<double>(s.time) * kRate - frames);
+    const std::size_t length = clip->size() / 2;
+    const float volume = list.Gain(s);
+    auto pos = static_cast<std::size_t>(v.position);
+    for (std::size_t f = 0; f < frames; ++f, ++pos) {
+      if (pos >= length) {
+        if (!s.loop) break;
+        pos = 0;
       }
-      const std::size_t length = clip->size() / 2;
-      const float volume = std::clamp(s->volume, 0.f, 1.f);
-      auto pos = static_cast<std::size_t>(v.position);
-      for (std::size_t f = 0; f < frames; ++f, ++pos) {
-        if (pos >= length) {
-          if (!s->loop) break;
-          pos = 0;
-        }
-        mix_[at + 2 * f] += volume * (*clip)[2 * pos];
-        mix_[at + 2 * f + 1] += volume * (*clip)[2 * pos + 1];
-      }
-      v.position = static_cast<double>(pos);
+      mix_[at + 2 * f] += volume * (*clip)[2 * pos];
+      mix_[at + 2 * f + 1] += volume * (*clip)[2 * pos + 1];
     }
+    v.position = static_cast<double>(pos);
   }
   std::erase_if(voices_, [](const auto& entry) { return !entry.second.seen; });
 }

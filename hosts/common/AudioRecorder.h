@@ -1,6 +1,6 @@
 // Records what the game would sound like, without a sound card: after each
-// frame it mixes, at the frame's length, every clip the runtime's audio
-// sources are playing, the way a host's mixer does, and at the end writes
+// frame it mixes, at the frame's length, every voice of the runtime's audio
+// list, the way a host's mixer does, and at the end writes
 // the mix through the limiter to a WAV file. The runner's --record-audio
 // uses it to measure the mix of a scripted run (its peak before and after
 // the limiter), which is how the clipping of stacked effects was found.
@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace groove {
-class Scene;
-}
+#include "engine/audio/AudioList.h"
 
 namespace groove::host {
 
@@ -22,7 +20,7 @@ class AudioRecorder {
   static constexpr int kRate = 48000;
 
   // The sound of the frame that has just run, `seconds` long.
-  void Frame(Scene* scene, double seconds);
+  void Frame(const AudioList& list, double seconds);
 
   // Limits the whole recording and writes it as 16-bit stereo. False, with
   // error set, when the file cannot be written.
@@ -37,7 +35,6 @@ class AudioRecorder {
 
  private:
   struct Voice {
-    unsigned serial = 0;
     double position = 0;  // in frames of the clip
     bool seen = false;
   };
@@ -46,7 +43,7 @@ class AudioRecorder {
   std::vector<float> mix_;  // interleaved stereo, full scale 1
   double due_ = 0;          // frames owed to the recording, with the fraction
   std::map<std::string, std::vector<float>> clips_;
-  std::map<const void*, Voice> voices_;
+  std::map<uint64_t, Voice> voices_;  // by the audio list's voice id
   float rawPeak_ = 0, peak_ = 0;
   long long rawClipped_ = 0;
 };

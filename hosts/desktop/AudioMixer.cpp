@@ -1,4 +1,4 @@
-// Clip rendering and per-frame channel reconciliation.
+// Clip rendering and the audio list turned into channel calls.
 #include "hosts/desktop/AudioMixer.h"
 
 #include <algorithm>
@@ -6,15 +6,10 @@
 #include <cstdio>
 
 #include "engine/audio/Synth.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 
 namespace groove {
 
 namespace {
-uint64_t IdOf(const AudioSource& s) {
-  return (static_cast<uint64_t>(s.SlotIndex()) << 32) | s.Generation();
-}
 int MixVolume(float v) {
   return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
@@ -140,12 +135,11 @@ void AudioMixer::Release(uint64_t id, Voice& v) {
   v.loopAfterTail = false;
 }
 
-void AudioMixer::Start(Voice& v, AudioSource& s) {
-  const Clip* clip = ClipFor(s.clip.name);
+void AudioMixer::Start(Voice& v, const AudioVoice& s, int volume) {
+  const Clip* clip = ClipFor(*s.clip);
   if (!clip) return;
   size_t frames = clip->samples.size() / 2;
-  size_t offset = 0;
-  if (s.time >= kOffsetSlack) offset = static_cast<size_t>(static_cast<double>(s.time) * rate_);
+  auto offset = static_cast<size_t>(static_cast<double>(s.StartOffset()) * rate_);
   if (offset >= frames) {
     if (!s.loop) return;  // its time is past the end: nothing left to hear
     offset %= frames;
@@ -170,46 +164,45 @@ void AudioMixer::Start(Voice& v, AudioSource& s) {
     v.loopAfterTail = false;
     return;  // every channel is busy: tried again next frame, at the time reached then
   }
-  Mix_Volume(ch, MixVolume(s.volume));
+  Mix_Volume(ch, volume);
   v.channel = ch;
-  owner_[static_cast<size_t>(ch)] = IdOf(s);
+  owner_[static_cast<size_t>(ch)] = s.id;
 }
 
-void AudioMixer::Sync(Scene* scene) {
+void AudioMixer::Play(const AudioList& list) {
   if (!open_) return;
-  for (auto& [id, v] : voices_) v.seen = false;
-  if (scene) {
-    for (AudioSource* s : scene->audioSources) {
-      if (!s || !s->isPlaying || s->clip.empty() || !s->IsActiveAndEnabled()) continue;
-      uint64_t id = IdOf(*s);
-      auto [it, fresh] = voices_.try_emplace(id);
-      Voice& v = it->second;
-      v.seen = true;
-      if (fresh) {
-        v.source = s;
-        v.serial = s->playSerial;
-      } else if (v.serial != s->playSerial) {
-        Release(id, v);
-        v.serial = s->playSerial;
-      } else if (v.channel >= 0) {
-        if (!Owns(id, v)) continue;  // played out and its channel went to someone else
-        if (Mix_Playing(v.channel)) {
-          Mix_Volume(v.channel, MixVolume(s->volume));
-          continue;
-        }
-        if (!v.loopAfterTail) continue;  // a one-shot that has finished
-        // The first pass of a loop from an offset is over: on with the whole clip.
-        Mix_FreeChunk(v.tail);
-        v.tail = nullptr;
-        v.loopAfterTail = false;
-        const Clip* clip = ClipFor(s->clip.name);
-        if (clip && Mix_PlayChannel(v.channel, clip->whole, -1) >= 0)
-          Mix_Volume(v.channel, MixVolume(s->volume));
-        continue;
-      }
-      Start(v, *s);
-    }
+  // Stops first: a restart is a stop and a start of the same voice.
+  for (uint64_t id : list.stops) {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) continue;
+    Release(id, it->second);
+    voices_.erase(it);
   }
+  for (auto& [id, v] : voices_) v.seen = false;
+  for (const AudioVoice& s : list.voices) {
+    Voice& v = voices_[s.id];
+    v.seen = true;
+    const int volume = MixVolume(list.Gain(s));
+    if (v.channel < 0) {
+      // Not started yet, or not managed yet (clip still rendering, every
+      // channel busy): started now, at the time the runtime has reached.
+      Start(v, s, volume);
+      continue;
+    }
+    if (!Owns(s.id, v)) continue;  // played out and its channel went to someone else
+    if (Mix_Playing(v.channel)) {
+      Mix_Volume(v.channel, volume);
+      continue;
+    }
+    if (!v.loopAfterTail) continue;  // a one-shot that has finished
+    // The first pass of a loop from an offset is over: on with the whole clip.
+    Mix_FreeChunk(v.tail);
+    v.tail = nullptr;
+    v.loopAfterTail = false;
+    const Clip* clip = ClipFor(*s.clip);
+    if (clip && Mix_PlayChannel(v.channel, clip->whole, -1) >= 0) Mix_Volume(v.channel, volume);
+  }
+  // Whatever the list no longer names is over too.
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (!it->second.seen) {
       Release(it->first, it->second);

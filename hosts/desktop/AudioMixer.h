@@ -1,7 +1,7 @@
-// The runtime's audio sources made audible through SDL_mixer. The runtime
-// decides what plays (clip, volume, loop, time); each frame the mixer brings
-// its channels in line: a playing source holds a channel, a stopped or
-// destroyed one lets it go, and a new Play (a new playSerial) restarts it.
+// The runtime's audio list made audible through SDL_mixer. The runtime
+// decides what plays (clip, volume, loop, time, starts and stops); each frame
+// the mixer turns the list into channel calls: a voice holds a channel, a
+// stop lets it go, and a start (or a restart) plays it from its offset.
 // The mix is in floats, so stacked sounds add up past full scale without
 // wrapping, and goes through the limiter on its way to the device.
 #pragma once
@@ -18,34 +18,29 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioList.h"
 #include "engine/audio/Limiter.h"
-#include "engine/core/Ref.h"
 
 namespace groove {
-
-class Scene;
 
 class AudioMixer {
  public:
   static constexpr int kChannels = 32;
   static constexpr int kRate = 48000;
-  // Starting this close to the clip's start is heard as starting at it.
-  static constexpr float kOffsetSlack = 0.05f;
 
   AudioMixer() = default;
   ~AudioMixer();
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
-  // False when there is no audio device: then Sync does nothing, and the
+  // False when there is no audio device: then Play does nothing, and the
   // reason is written to stderr once.
   bool Open();
   void Close();  // before SDL_Quit; the destructor calls it too
   bool isOpen() const { return open_; }
   int sampleRate() const { return rate_; }
 
-  void Sync(Scene* scene);
+  void Play(const AudioList& list);
   void StopAll();
   int Voices() const { return static_cast<int>(voices_.size()); }
   int Sounding() const;  // voices that hold a channel right now
@@ -56,8 +51,6 @@ class AudioMixer {
     Mix_Chunk* whole = nullptr;
   };
   struct Voice {
-    Ref<AudioSource> source;
-    unsigned serial = 0;
     int channel = -1;           // -1: waiting for a free channel
     Mix_Chunk* tail = nullptr;  // the clip from an offset, owned; null when playing whole
     bool loopAfterTail = false;
@@ -67,7 +60,7 @@ class AudioMixer {
   // again next frame) or when it cannot be made (reported once).
   const Clip* ClipFor(const std::string& name);
   void RenderAhead();  // the worker: every clip, effects first
-  void Start(Voice& v, AudioSource& s);
+  void Start(Voice& v, const AudioVoice& s, int volume);
   void Release(uint64_t id, Voice& v);
   bool Owns(uint64_t id, const Voice& v) const;
   // SDL_mixer's hook on the finished mix, on the audio thread.
@@ -84,7 +77,7 @@ class AudioMixer {
   std::map<std::string, std::vector<float>> rendered_;  // done by the worker, not yet taken
   std::atomic<bool> workerDone_{false};
   std::atomic<bool> stopWorker_{false};
-  std::map<uint64_t, Voice> voices_;         // by the source's slot and generation
+  std::map<uint64_t, Voice> voices_;         // by the audio list's voice id
   std::vector<uint64_t> owner_;              // which voice each channel was last given to
   std::unique_ptr<audio::Limiter> limiter_;  // used by the audio thread only, once open
 };

@@ -248,7 +248,7 @@ void DesktopHost::Step(double dt) {
 }
 
 void DesktopHost::Draw() {
-  mixer_.Sync(runtime_->scene());
+  mixer_.Play(runtime_->audioList());
   painter_->Paint(runtime_->drawList(), box_);
 }
 

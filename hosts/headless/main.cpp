@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   if (!recordAudio.empty())
     inner = [&recorder](groove::Runtime& rt, double seconds) {
       rt.Frame(seconds);
-      recorder.Frame(rt.scene(), seconds);
+      recorder.Frame(rt.audioList(), seconds);
     };
   ScriptRunner::FrameDriver driver = session.Wrap(inner);
   runner.SetFrameDriver(driver);
