@@ -11,7 +11,8 @@ namespace groove {
 
 class Random {
  public:
-  explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { Seed(seed); }
+  static constexpr uint64_t kDefaultSeed = 0x9E3779B97F4A7C15ull;  // a runtime nobody seeded
+  explicit Random(uint64_t seed = kDefaultSeed) { Seed(seed); }
   void Seed(uint64_t seed);
   void Queue(double u) { queued_.push_back(u); }
   size_t Queued() const { return queued_.size(); }

@@ -214,7 +214,7 @@ Json SceneLoader::ReadJsonFile(const std::string& path) {
   ss << in.rdbuf();
   try {
     return Json::parse(ss.str(), nullptr, true, true);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     throw LoadError(path + ": not valid JSON: " + e.what());
   }
 }

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <sstream>
 
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
@@ -92,8 +92,9 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
     replay_ = std::move(rec);
   }
   if (!options.record.empty()) {
-    if (!options.seed)
-      options.seed = (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    // Recording must not change the game: an unseeded run keeps the seed it
+    // would have had, and the recording says which that is.
+    if (!options.seed) options.seed = Random::kDefaultSeed;
     header_.seed = *options.seed;
     header_.scene = options.scene;
     std::string dir = options.dataDir.empty() ? RunnerOptions::DefaultDataDir() : options.dataDir;

@@ -40,7 +40,7 @@ const char* RunnerOptions::Usage() {
   return "usage: groove-cli [--scene INDEX|FILE] [--data-dir DIR] [--screen WxH] [--seed N]\n"
          "                  [--log] [--assets DIR] [--frames N] [--script FILE|-]\n"
          "                  [--record FILE] [--replay FILE] [--digest N]\n"
-         "                  [--bot] [--bot-seconds S] [--bot-runs N]\n";
+         "                  [--bot] [--bot-seconds S] [--bot-runs N] [--soak-every S]\n";
 }
 
 bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& error,
@@ -77,12 +77,13 @@ bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& err
         error = a + " takes a whole number above 0, not \"" + v + "\"";
         return false;
       }
-    } else if (a == "--bot-seconds") {
+    } else if (a == "--bot-seconds" || a == "--soak-every") {
+      double& target = a == "--bot-seconds" ? botSeconds : soakEvery;
       if (!value(v)) return false;
       char* end = nullptr;
-      botSeconds = std::strtod(v.c_str(), &end);
-      if (v.empty() || *end || !(botSeconds > 0) || botSeconds > 1e9) {
-        error = "--bot-seconds takes a number of seconds above 0, not \"" + v + "\"";
+      target = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end || !(target > 0) || target > 1e9) {
+        error = a + " takes a number of seconds above 0, not \"" + v + "\"";
         return false;
       }
     } else if (a == "--log") {

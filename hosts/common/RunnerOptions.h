@@ -31,6 +31,7 @@ struct RunnerOptions {
   bool bot = false;       // --bot: the autopilot plays
   double botSeconds = 0;  // --bot-seconds S: game time the autopilot plays (0: its default)
   int botRuns = 0;        // --bot-runs N: stop after N runs (0: only time ends it)
+  double soakEvery = 0;   // --soak-every S: live objects and memory every S game seconds
 
   static std::string DefaultDataDir();  // $XDG_DATA_HOME or ~/.local/share, /freefall-groove
   static const char* Usage();

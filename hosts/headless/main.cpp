@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/SyntheticCameras.h"
 #include "hosts/common/AudioRecorder.h"
+#include "hosts/common/Autopilot.h"
 #include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
@@ -75,6 +76,18 @@ int main(int argc, char** argv) {
   int code = ScriptRunner::kHeld;
   if (session.replaying()) {
     code = session.Replay(runtime, runner, driver);
+  } else if (options.bot) {
+    groove::host::Autopilot bot(runtime, std::cout, std::cerr);
+    bool echo = options.log;
+    runtime.log.SetSink([&bot, echo](const std::string& line) {
+      if (echo) std::cout << "log: " << line << "\n";
+      bot.OnLogLine(line);
+    });
+    code = runner.RunFrames(options.frames);
+    if (code == ScriptRunner::kHeld)
+      code = bot.Play(
+          options.botSeconds > 0 ? options.botSeconds : groove::host::Autopilot::kDefaultSeconds,
+          options.botRuns, driver, options.soakEvery);
   } else {
     code = runner.RunFrames(options.frames);
     if (code == ScriptRunner::kHeld && !options.script.empty())

@@ -1,0 +1,131 @@
+// The autopilot: plays whole games as a good player would, through the one
+// finger and the back key only. It reads the game's state to decide (where
+// the heroine is, what rises towards her, which word a dance battle shows,
+// which panel is up) and never writes any of it. Each frame it hands the
+// host the input for that frame; after the frame it notes what happened.
+// One JSON line per run goes to the output (score, coins, battles, boss,
+// cause of death), and a summary line at the end.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Input.h"
+#include "hosts/common/ScriptRunner.h"
+
+namespace groove {
+class DanceMovesManager;
+class GameObject;
+class MyGameManager;
+class Runtime;
+class Scene;
+}  // namespace groove
+
+namespace groove::host {
+
+class Autopilot {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  static constexpr double kDefaultSeconds = 300;  // game time when none is asked for
+
+  struct Run {
+    int number = 0;
+    double seconds = 0;  // game time from the start of the fall to the death
+    float score = 0;
+    int coins = 0;  // the coin counter at the end of the run
+    int battlesWon = 0;
+    int battlesLost = 0;
+    bool bossReached = false;
+    bool bossBeaten = false;
+    bool storySeen = false;
+    std::string death;  // what ended it
+  };
+
+  Autopilot(Runtime& runtime, std::ostream& out, std::ostream& err);
+
+  // Plays until seconds of game time have passed (or maxRuns runs ended),
+  // driving each frame through driver. Returns a ScriptRunner exit code:
+  // kFailed when the game stopped moving on for a whole minute.
+  // soakEvery > 0: a {"soak":true,...} line of live objects and memory every
+  // soakEvery game seconds.
+  int Play(double seconds, int maxRuns, const ScriptRunner::FrameDriver& driver,
+           double soakEvery = 0);
+
+  // This frame's input (at most one finger), from the state now.
+  void Decide(std::vector<Touch>& touches, bool& back);
+  // What the frame that just ran did to the game.
+  void Observe();
+
+  const std::vector<Run>& runs() const { return runs_; }
+  std::string SummaryJson(double gameSeconds) const;
+  int errorLines() const { return errorLines_; }
+  void OnLogLine(const std::string& line);
+
+ private:
+  struct Planned {
+    TouchPhase phase;
+    Vec2 at;
+  };
+  struct Hazard {
+    enum class Kind { Hard, Soft, Battle, Coin } kind;
+    Vec2 min, max;
+  };
+
+  void FindObjects();
+  bool Active(const Ref<GameObject>& go) const;
+  bool TapIfShown(const Ref<GameObject>& button);
+  void PlanTap(Vec2 at);
+  void PlanSwipe(Vec2 from, Vec2 to, int steps);
+  void Release();
+  void Steer();
+  void DanceBattle();
+  void GatherHazards(Vec2& heroMin, Vec2& heroMax);
+  float ChooseX(Vec2 heroMin, Vec2 heroMax, bool& drill) const;
+  std::string CauseOfDeath() const;
+  void EndRun(bool died);
+  void Sample(double gameSeconds) const;
+  Vec2 ButtonCentre(GameObject& go) const;
+
+  Runtime& runtime_;
+  std::ostream& out_;
+  std::ostream& err_;
+
+  // What the autopilot knows of the scene; found again when it changes.
+  Scene* scene_ = nullptr;
+  Ref<MyGameManager> gm_;
+  Ref<DanceMovesManager> dance_;
+  Ref<GameObject> heroine_, gestureWord_;
+  Ref<GameObject> menu_, startButton_, selectionPanel_, gameOver_, retryButton_;
+  Ref<GameObject> newLesson_, learnLater_;
+  std::vector<Ref<GameObject>> moveButtons_;     // the best move first
+  std::vector<Ref<GameObject>> consentButtons_;  // the furthest step first
+
+  // The finger.
+  bool down_ = false;
+  Vec2 at_;
+  Vec2 grip_;  // where the current drag began
+  float gripHeroX_ = 0;
+  std::deque<Planned> plan_;
+  std::vector<Hazard> hazards_;  // reused every frame
+  int waitFrames_ = 0;
+
+  // The dance battle's progress as the autopilot saw it.
+  int swipedGesture_ = -1;
+  int swipeAge_ = 0;
+
+  // Bookkeeping of runs.
+  bool inRun_ = false;
+  bool wasDead_ = false;
+  bool inBattle_ = false;
+  Run current_;
+  std::vector<Run> runs_;
+  int64_t idleFrames_ = 0;  // frames since the game last moved on (runs, menus, battles)
+  int errorLines_ = 0;
+};
+
+}  // namespace groove::host
