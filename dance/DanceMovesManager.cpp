@@ -24,6 +24,7 @@
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
 #include "freefall/PlayerScript.h"
+#include "run/MusicFade.h"
 #include "run/MyGameManager.h"
 
 namespace groove {
@@ -56,9 +57,7 @@ constexpr float kCoinSpeedStep = 0.2f;
 constexpr float kCoinScatter = 0.5f;
 constexpr size_t kRewardCoinSound = 1;
 
-// Music fades, one step per frame.
-constexpr float kVolumeStep = 0.05f;
-constexpr float kMusicVolume = 0.65f;
+// The music player's tracks.
 constexpr size_t kNormalTrack = 0, kStoryTrack = 2;
 
 // The won boss battle that frees the heroine for good gets the long spark.
@@ -76,32 +75,6 @@ int WordIndex(const std::string& word) {
   for (size_t i = 0; i < kWords.size(); ++i)
     if (word == kWords[i]) return static_cast<int>(i);
   return -1;
-}
-
-// The boss's record is reached by field name: the dance battle only flips
-// its win flag and reads its escape count, and must not depend on how the
-// rest of the boss is laid out.
-void SetBossFlag(BossBrain& boss, const char* field, bool value, Log& log) {
-  const FieldInfo* f = boss.Type().FindField(field);
-  if (!f) {
-    log.Write(std::string("DanceMovesManager: BossBrain has no field ") + field);
-    return;
-  }
-  struct NoRefs : LoadContext {
-    GameObject* ResolveObject(const std::string&) override { return nullptr; }
-    GameObject* LoadPrefab(const std::string&) override { return nullptr; }
-  } none;
-  f->read(boss, Json(value), none);
-}
-
-int BossCount(const BossBrain& boss, const char* field, Log& log) {
-  const FieldInfo* f = boss.Type().FindField(field);
-  if (!f) {
-    log.Write(std::string("DanceMovesManager: BossBrain has no field ") + field);
-    return 0;
-  }
-  const Json j = f->write(boss);
-  return j.is_number_integer() ? j.get<int>() : 0;
 }
 
 }  // namespace
@@ -322,7 +295,7 @@ void DanceMovesManager::BossBattleStep() {
     SetActive(DanceMovesGesturesPanel, false);
     timerForGesture = 0;
     currentDanceMoveGesture = 0;
-    if (bossBrain) SetBossFlag(*bossBrain, "constraintAttackWon", false, log());
+    if (bossBrain) bossBrain->constraintAttackWon = false;
     currentOpacity = 0;
     setIncrementOnce = false;
     incrementOnce = false;
@@ -330,8 +303,7 @@ void DanceMovesManager::BossBattleStep() {
     if (gameManager) gameManager->dead = true;
   } else if (currentDanceMoveGesture > numberOfGesturesForDanceMove) {
     SetActive(redSpark, true);
-    const bool lastEscape =
-        bossBrain && BossCount(*bossBrain, "timesFreeFromConstraint", log()) == kLastEscape;
+    const bool lastEscape = bossBrain && bossBrain->timesFreeFromConstraint == kLastEscape;
     Play(redSparkAnimator, lastEscape ? "RedSparkLong" : "RedSpark");
     if (middleBoss && !middleBossSprites.empty()) middleBoss->sprite = middleBossSprites[0];
     Play(playerAnimator, "FadeIn");
@@ -343,7 +315,7 @@ void DanceMovesManager::BossBattleStep() {
     YouWinDanceBattleBoss();
     timerForGesture = 0;
     currentDanceMoveGesture = 0;
-    if (bossBrain) SetBossFlag(*bossBrain, "constraintAttackWon", true, log());
+    if (bossBrain) bossBrain->constraintAttackWon = true;
     danceBattleStarted = false;
     setIncrementOnce = false;
     incrementOnce = false;
@@ -502,10 +474,10 @@ void DanceMovesManager::ManageAnimations() {
 
 void DanceMovesManager::ManageAnimationsBossDanceBattle() {
   if (!setIncrementOnce) {
-    // A one-gesture boss list lights the boss fully with its only gesture.
-    opacityIncrement = numberOfGesturesForDanceMove > 0
-                           ? static_cast<float>(255 / numberOfGesturesForDanceMove) / 255.f
-                           : 1.f;
+    // A boss list of one gesture has a last index of 0: it lights the boss
+    // fully with that gesture instead of dividing by zero.
+    const int steps = std::max(1, numberOfGesturesForDanceMove);
+    opacityIncrement = static_cast<float>(255 / steps) / 255.f;
     setIncrementOnce = true;
   }
   if (incrementOnce) return;
@@ -615,18 +587,10 @@ void DanceMovesManager::ManageBGM() {
   AudioSource& music = *gm.BGM;
   using BGM = MyGameManager::BGMState;
   if (gm.currentBGMState == BGM::FadingOut) {
-    if (music.volume > 0) {
-      music.volume -= kVolumeStep;
-    } else {
-      const size_t track = gm.triggerStoryRewardPanel ? kStoryTrack : kNormalTrack;
-      if (track < gm.bgmClips.size()) music.clip = gm.bgmClips[track];
-      music.Play();
+    if (MusicFade::Out(music, gm.bgmClips, gm.triggerStoryRewardPanel ? kStoryTrack : kNormalTrack))
       gm.currentBGMState = BGM::FadingIn;
-    }
   } else if (gm.currentBGMState == BGM::FadingIn) {
-    if (music.volume < kMusicVolume)
-      music.volume += kVolumeStep;
-    else
+    if (MusicFade::In(music))
       gm.currentBGMState = gm.triggerStoryRewardPanel ? BGM::StoryRewardBGM : BGM::NormalBGM;
   }
 }

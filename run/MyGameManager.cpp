@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,6 +28,7 @@
 #include "freefall/InputManager.h"
 #include "freefall/MainSpawner.h"
 #include "freefall/PlayerScript.h"
+#include "run/MusicFade.h"
 #include "run/PlayerDataManager.h"
 #include "run/ScoreDigits.h"
 
@@ -60,6 +62,24 @@ constexpr float kTimeScaleStep = 0.2f;  // per frame, back towards the default
 // A death puts the speeds back to the start of a run.
 constexpr float kSpeedAfterDeath = 5;
 constexpr float kParallaxAfterDeath = 3;
+
+// Each later boss comes this long after the end of the last story.
+constexpr float kBossTimeAfterStory = 25;
+
+// The music player's tracks.
+constexpr size_t kNormalTrack = 0, kBossTrack = 1, kStoryTrack = 2;
+
+// How the story screen is framed, by episode (see StoryFrameFor).
+struct StoryFrame {
+  const char* top;
+  const char* bottom;
+  int sortingOrder;
+  float captionY;
+};
+constexpr StoryFrame kFirstEpisodeFrame{"Loop", "Loop3", 800, -143.f};
+constexpr StoryFrame kSecretEpisodeFrame{"Loop5", "Loop6", 802, -157.3f};
+constexpr StoryFrame kStoryFrame{"Loop2", "Loop4", 800, -157.3f};
+constexpr float kStoryPictureY = 61.99999f;
 
 constexpr float kBreakTimeReadSeconds = 1.5f;
 constexpr float kGestureSecondsAfterDeath = 1.5f;
@@ -554,6 +574,159 @@ void MyGameManager::DrillPowerManagement() {
   inputManager->drillActive = false;
 }
 
+// ---- music ----
+
+void MyGameManager::BGMManagement() {
+  const bool fightOn = danceMovesManager && !danceMovesManager->bossDanceBattleFinished;
+  if (!BGM) {
+    // Nothing to fade: a re-watch ends with its chain.
+    if (!fightOn && storyRewardPhase == StoryRewardPhase::Ended) reWatchStory = false;
+    return;
+  }
+  AudioSource& music = *BGM;
+  size_t track;
+  BGMState settled;
+  if (fightOn && !reWatchStory) {
+    track = kBossTrack;
+    settled = BGMState::BossBGM;
+  } else if (storyRewardPhase == StoryRewardPhase::Ended) {
+    track = kNormalTrack;
+    settled = BGMState::NormalBGM;
+  } else if (reWatchStory) {
+    track = kStoryTrack;
+    settled = BGMState::StoryRewardBGM;
+  } else {
+    return;
+  }
+  if (currentBGMState == BGMState::FadingOut) {
+    if (MusicFade::Out(music, bgmClips, track)) currentBGMState = BGMState::FadingIn;
+  } else if (currentBGMState == BGMState::FadingIn && MusicFade::In(music)) {
+    currentBGMState = settled;
+    if (settled == BGMState::NormalBGM) reWatchStory = false;  // the re-watch is over
+  }
+}
+
+// ---- story rewards and re-watch ----
+
+const StoryReward* MyGameManager::CurrentStoryRecord() const {
+  if (currentStoryReward < 0 || static_cast<size_t>(currentStoryReward) >= storyRewardViewed.size())
+    return nullptr;
+  // A viewed episode is told as a tip; with no tips at all, as itself again.
+  if (storyRewardViewed[static_cast<size_t>(currentStoryReward)] && !tips.empty()) {
+    if (randomTip < 0 || static_cast<size_t>(randomTip) >= tips.size()) return nullptr;
+    return &tips[static_cast<size_t>(randomTip)];
+  }
+  if (static_cast<size_t>(currentStoryReward) >= storyRewards.size()) return nullptr;
+  return &storyRewards[static_cast<size_t>(currentStoryReward)];
+}
+
+void MyGameManager::BossBattleStoryRewardManagement() {
+  if (!triggerStoryRewardPanel) return;
+  if (inputManager) inputManager->StoryRewardTapManagement();
+  switch (storyRewardPhase) {
+    case StoryRewardPhase::GettingInfo:
+      PrepareStoryScreen();
+      break;
+    case StoryRewardPhase::PlayingAnimations: {
+      if (nextStoryAnimation) {
+        if (currentPlayedAnimation < numberOfAnimations) {
+          ++currentPlayedAnimation;
+          ++currentTextDisplayed;
+          if (inputManager) inputManager->canSwitchAnimation = false;
+          nextStoryAnimation = false;
+        } else {
+          EndStoryChain();
+        }
+      }
+      if (!storyRewardPanel || !storyRewardPanel->activeInHierarchy()) break;
+      const StoryReward* record = CurrentStoryRecord();
+      if (!record) break;
+      Play(storyRewardAnimator,
+           record->animationNamesInOrder[static_cast<size_t>(currentPlayedAnimation)]);
+      const std::string& caption = record->storyTexts[static_cast<size_t>(currentTextDisplayed)];
+      if (storyText && storyText->text != caption) storyText->text = caption;
+      break;
+    }
+    case StoryRewardPhase::Ended:
+      break;
+  }
+}
+
+void MyGameManager::PrepareStoryScreen() {
+  const bool known =
+      currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size();
+  const bool viewed = known && storyRewardViewed[static_cast<size_t>(currentStoryReward)];
+  const StoryFrame& frame = currentStoryReward == 0 && !viewed   ? kFirstEpisodeFrame
+                            : currentStoryReward == 3 && !viewed ? kSecretEpisodeFrame
+                                                                 : kStoryFrame;
+  Play(topRewardBorderAnimator, frame.top);
+  Play(bottomRewardBorderAnimator, frame.bottom);
+  if (storyRewardContainer) {
+    GameObject& c = *storyRewardContainer;
+    c.localPosition = {c.position().x, kStoryPictureY, 0};
+  }
+  if (rewardTextBox)
+    rewardTextBox->anchoredPosition = {rewardTextBox->anchoredPosition.x, frame.captionY};
+  if (storyRewardsSpriteRenderer) storyRewardsSpriteRenderer->sortingOrder = frame.sortingOrder;
+
+  // The tip is drawn once per reward and kept for its whole chain.
+  if (viewed && !tips.empty() && !selectRandomTipOnce) {
+    randomTip = random().Range(0, static_cast<int>(tips.size()));
+    selectRandomTipOnce = true;
+  }
+  const StoryReward* record = CurrentStoryRecord();
+  if (!record) {
+    // A scene without this episode must not leave the run stuck behind the panel.
+    log().Write("MyGameManager: no story record for episode " + std::to_string(currentStoryReward) +
+                "; the story screen closes");
+    EndStoryChain();
+    return;
+  }
+  numberOfAnimations = record->numberOfAnimations;
+  currentPlayedAnimation = 0;
+  currentTextDisplayed = 0;
+  storyRewardPhase = StoryRewardPhase::PlayingAnimations;
+}
+
+void MyGameManager::EndStoryChain() {
+  if (currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size())
+    storyRewardViewed[static_cast<size_t>(currentStoryReward)] = true;
+  if (currentStoryReward == 0) SetActive(reWatchButtonContainer, true);
+  SetActive(storyRewardPanel, false);
+  // A re-watch from the menu is no boss victory: the next run's boss keeps its time.
+  if (!reWatchStory) {
+    timeForBossBattle = timeForBossBattle + gameTime + kBossTimeAfterStory;
+    if (bossProgress) bossProgress->maxValue = timeForBossBattle;
+  }
+  boss = false;
+  triggerBossOnce = false;
+  time().timeScale = defaultTimeScale;
+  triggerStoryRewardPanel = false;
+  if (inputManager) inputManager->canSwitchAnimation = false;
+  selectRandomTipOnce = false;
+  storyRewardPhase = StoryRewardPhase::Ended;
+  nextStoryAnimation = false;
+  currentBGMState = BGMState::FadingOut;
+}
+
+void MyGameManager::OpenReWatchPanel() {
+  SetActive(reWatchPanel, true);
+  backPhoneKeyState = BackPhoneKeyState::CloseRemember;
+  if (storyRewardViewed.size() != reWatchAnimationButtons.size()) return;
+  for (size_t i = 0; i < reWatchAnimationButtons.size(); ++i)
+    if (reWatchAnimationButtons[i]) reWatchAnimationButtons[i]->interactable = storyRewardViewed[i];
+}
+
+void MyGameManager::CloseReWatchPanel() {
+  // A re-watch runs until its chain has ended and the normal music is back:
+  // cut short, it would leave the story screen over the menu, the music
+  // half faded and the episode saved as unseen.
+  if (triggerStoryRewardPanel || reWatchStory) return;
+  SetActive(reWatchPanel, false);
+  backPhoneKeyState = BackPhoneKeyState::CloseStores;
+  reWatchStory = false;
+}
+
 // ---- helpers ----
 
 int MyGameManager::DanceMoveOfTheRun() const {
@@ -612,7 +785,6 @@ void MyGameManager::ShowCredits() {}
 void MyGameManager::HideCredits() {}
 void MyGameManager::RumbleToggles() {}
 void MyGameManager::PauseGame() {}
-void MyGameManager::BGMManagement() {}
 void MyGameManager::Tutorial() {
   tutotialTimer += time().deltaTime;
   if (!spawner) return;
@@ -658,9 +830,6 @@ void MyGameManager::Tutorial() {
       break;
   }
 }
-void MyGameManager::BossBattleStoryRewardManagement() {}
-void MyGameManager::OpenReWatchPanel() {}
-void MyGameManager::CloseReWatchPanel() {}
 void MyGameManager::ManageProgressBars() {}
 void MyGameManager::DecideDanceMoveIconForPurchaseBar() {}
 void MyGameManager::ManageAquieringCoins() {}

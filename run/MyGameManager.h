@@ -235,6 +235,9 @@ class MyGameManager final : public Component {
   void BGMManagement();
   void Tutorial();
   void BossBattleStoryRewardManagement();
+  void PrepareStoryScreen();
+  void EndStoryChain();
+  const StoryReward* CurrentStoryRecord() const;
   void DecideDanceMoveIconForPurchaseBar();
   void ManageAquieringCoins();
 

@@ -323,6 +323,19 @@ TEST(BossBattleTest, LightningGrowsWithEachGestureAndTheWinFreesTheHeroine) {
   EXPECT_FALSE(rig.dance->bossDanceBattleFinished) << "the boss fight goes on";
 }
 
+TEST(BossBattleTest, AOneGestureBossListLightsTheBossFullyWithoutDividingByZero) {
+  DanceRig rig;
+  rig.UseMove(0);
+  rig.dance->bossGesturesToPerformDM0 = {"up"};
+  StartBossBattle(rig);
+  ASSERT_EQ(rig.dance->numberOfGesturesForDanceMove, 0);
+  rig.Swipe("up");
+  rig.world.Frames(2);
+  EXPECT_FLOAT_EQ(rig.dance->opacityIncrement, 1);
+  EXPECT_FALSE(rig.dance->activateDanceMove) << "its only gesture wins the battle";
+  EXPECT_FALSE(rig.gm->dead);
+}
+
 TEST(BossBattleTest, TimeoutEndsTheBossFightWithADeath) {
   DanceRig rig;
   rig.UseMove(0);
