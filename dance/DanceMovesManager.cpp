@@ -190,7 +190,10 @@ void DanceMovesManager::Awake() {
 
 void DanceMovesManager::Update() {
   ManageBGM();
-  if (activateDanceMove) DanceMode();
+  // The pause panel stops the battle too: its gesture timer runs on real
+  // time and would otherwise kill the heroine behind the panel.
+  const bool paused = gameManager && gameManager->IsPaused();
+  if (activateDanceMove && !paused) DanceMode();
 }
 
 void DanceMovesManager::RebuildGesturesList() {

@@ -46,6 +46,15 @@ void MediationAdsManager::Start() {
   });
 }
 
+void MediationAdsManager::OnDestroy() {
+  // The SDK outlives the scene: no event may reach this component once it is
+  // gone. The next game scene's manager registers its own in its start-up.
+  AdSdk& sdk = runtime().ads();
+  sdk.SetInitCallback(nullptr);
+  sdk.SetInterstitialCallback(nullptr);
+  sdk.SetRewardedCallback(nullptr);
+}
+
 bool MediationAdsManager::IsIntersitialLoaded() {
   return runtime().ads().IsInterstitialLoaded();
 }
@@ -76,6 +85,10 @@ void MediationAdsManager::OnInterstitialEvent(AdEventKind kind, const AdError& e
   switch (kind) {
     case AdEventKind::Error:
       AdLog("Interstital ad error, " + error.ToString());
+      // An ad that said it was ready and then failed would leave the
+      // break-time panel up for ever: the menu comes back as after a close.
+      if (gameManager && gameManager->breakTime && gameManager->breakTime->activeInHierarchy())
+        gameManager->ReturnTuMainMenuAfterIntersitialAd();
       break;
     case AdEventKind::Opened:
       AdLog("Interstital ad has been shown.");

@@ -28,6 +28,7 @@ class MediationAdsManager : public Component {
   Ref<PurchaseManager> purchaseManager;
 
   void Start() override;
+  void OnDestroy() override;
 
   bool IsIntersitialLoaded();
   void ShowIntersitialAd();

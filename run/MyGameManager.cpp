@@ -16,12 +16,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "freefall/CollectCoin.h"
@@ -100,6 +100,7 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Private("deadCodeOnce", &M::deadCodeOnce)
       .Private("paused", &M::paused)
       .Private("pausedDuringGame", &M::pausedDuringGame)
+      .Private("pausedInBattle", &M::pausedInBattle)
       .Private("hideAds", &M::hideAds)
       .Private("boss", &M::boss)
       .Private("reWatchStory", &M::reWatchStory)
@@ -224,7 +225,8 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Op("OpenReWatchPanel", &M::OpenReWatchPanel)
       .Op("CloseReWatchPanel", &M::CloseReWatchPanel)
       .Op("LearnNewMoveNow", &M::LearnNewMoveNow)
-      .Op("LearnNewMoveLater", &M::LearnNewMoveLater);
+      .Op("LearnNewMoveLater", &M::LearnNewMoveLater)
+      .Op("ManageAquieringCoins", &M::ManageAquieringCoins);
 }
 
 void MyGameManager::Validate() {
@@ -303,6 +305,8 @@ void MyGameManager::GameState() {
 
 void MyGameManager::DeathHandling() {
   deadCodeOnce = true;
+  // A death never leaves a paused run behind to be resumed later.
+  pausedDuringGame = false;
   time().timeScale = defaultTimeScale;
   gameStarted = false;
   Play(playerAnimator, DanceMoveOfTheRun() == 1 ? "Idle Fox" : "Idle");
@@ -752,39 +756,122 @@ void MyGameManager::ClearDeathLatches() {
   showBreakTimePanelOnce = false;
 }
 
-// ---- operations that arrive with their own features ----
+// ---- menus, pause and the back key ----
 
-void MyGameManager::ManagePhoneBackKey() {}
-void MyGameManager::ExitGame() {}
-void MyGameManager::RegretedExitGame() {}
+void MyGameManager::ClickSound() {
+  if (sfx1 && sfxClips.size() > 1) {
+    sfx1->clip = sfxClips[1];
+    sfx1->Play();
+  }
+}
+
+void MyGameManager::ManagePhoneBackKey() {
+  if (!input().backKeyDown()) return;
+  switch (backPhoneKeyState) {
+    case BackPhoneKeyState::CanExitGame:
+      if (reWatchStory) break;  // a story being re-watched keeps the key
+      SetActive(exitPanel, true);
+      backPhoneKeyState = BackPhoneKeyState::NotApplicable;
+      break;
+    case BackPhoneKeyState::CloseDanceMoveSelectionPanel:
+      CloseDanceMoveSelection();
+      break;
+    case BackPhoneKeyState::CloseStores:
+      if (storesUIManagement) storesUIManagement->CloseMainStore();
+      break;
+    case BackPhoneKeyState::CloseRemember:
+      CloseReWatchPanel();
+      break;
+    case BackPhoneKeyState::NotApplicable:
+      break;
+  }
+}
+
+void MyGameManager::PauseGame() {
+  if (!paused) {
+    // A normal battle holds the world at a time scale of 0; the resume must
+    // keep it there, or the enemies would fall on through the battle.
+    pausedInBattle =
+        danceMovesManager && danceMovesManager->danceBattleStarted && time().timeScale == 0;
+    if (gameStarted) {
+      pausedDuringGame = true;
+      gameStarted = false;
+    }
+    time().timeScale = 0;
+    paused = true;
+    time().targetFrameRate = 15;
+    SetActive(pausePanel, true);
+  } else {
+    time().targetFrameRate = 60;
+    if (pausedDuringGame) {
+      pausedDuringGame = false;
+      gameStarted = true;
+    }
+    time().timeScale = pausedInBattle ? 0.f : defaultTimeScale;
+    pausedInBattle = false;
+    SetActive(pausePanel, false);
+    paused = false;
+  }
+}
+
+void MyGameManager::OnApplicationFocus(bool hasFocus) {
+  // Leaving in free fall pauses the run, so the player comes back to the
+  // pause panel; a battle or a story simply waits with the runtime's clock.
+  if (hasFocus || paused || !gameStarted) return;
+  const bool battle = danceMovesManager && danceMovesManager->danceBattleStarted;
+  if (battle || triggerStoryRewardPanel) return;
+  PauseGame();
+}
+
+void MyGameManager::ExitGame() {
+  // A paused run holds coins and perhaps a finished tutorial not yet on disk.
+  if (playerDataManager) playerDataManager->SaveData();
+  runtime().platform().Quit();
+}
+
+void MyGameManager::RegretedExitGame() {
+  SetActive(exitPanel, false);
+  backPhoneKeyState = BackPhoneKeyState::CanExitGame;
+}
+
+void MyGameManager::ShowCredits() {
+  ClickSound();
+  Play(creditsAnimator, "CreditsOpen");
+}
+
+void MyGameManager::HideCredits() {
+  ClickSound();
+  Play(creditsAnimator, "CreditsClose");
+}
+
+void MyGameManager::RumbleToggles() {
+  rumbles = !rumbles;
+  const size_t look = rumbles ? 0 : 1;
+  if (rumblesButton && look < rumbleSprites.size())
+    if (Image* image = rumblesButton->gameObject().GetComponent<Image>())
+      image->sprite = rumbleSprites[look];
+  SetText(rumbleInfo, rumbles ? "On" : "Off");
+}
+
 void MyGameManager::DanceMoveSelection() {
-  // A move can be picked only once it is owned.
+  // A move can be picked only once it is owned; a button without a flag is not.
   for (size_t i = 0; i < danceMovesInSelectionPanel.size(); ++i) {
     if (!danceMovesInSelectionPanel[i]) continue;
     const std::vector<bool>* owned =
         danceMovesManager ? &danceMovesManager->danceMovesAquired : nullptr;
     danceMovesInSelectionPanel[i]->interactable = owned && i < owned->size() && (*owned)[i];
   }
-  if (sfx1 && sfxClips.size() > 1) {
-    sfx1->clip = sfxClips[1];
-    sfx1->Play();
-  }
+  ClickSound();
   SetActive(danceMoveSelectionPanel, true);
   backPhoneKeyState = BackPhoneKeyState::CloseDanceMoveSelectionPanel;
 }
 
 void MyGameManager::CloseDanceMoveSelection() {
-  if (sfx1 && sfxClips.size() > 1) {
-    sfx1->clip = sfxClips[1];
-    sfx1->Play();
-  }
+  ClickSound();
   SetActive(danceMoveSelectionPanel, false);
   backPhoneKeyState = BackPhoneKeyState::CanExitGame;
 }
-void MyGameManager::ShowCredits() {}
-void MyGameManager::HideCredits() {}
-void MyGameManager::RumbleToggles() {}
-void MyGameManager::PauseGame() {}
+
 void MyGameManager::Tutorial() {
   tutotialTimer += time().deltaTime;
   if (!spawner) return;
@@ -830,11 +917,77 @@ void MyGameManager::Tutorial() {
       break;
   }
 }
-void MyGameManager::ManageProgressBars() {}
-void MyGameManager::DecideDanceMoveIconForPurchaseBar() {}
-void MyGameManager::ManageAquieringCoins() {}
-void MyGameManager::LearnNewMoveNow() {}
-void MyGameManager::LearnNewMoveLater() {}
+
+// ---- coin income and the next dance move ----
+
+void MyGameManager::ManageProgressBars() {
+  if (purchaseProgress && coinsAmountScript)
+    purchaseProgress->value = static_cast<float>(coinsAmountScript->coins);
+  if (bossProgress) bossProgress->value = gameTime;
+}
+
+void MyGameManager::DecideDanceMoveIconForPurchaseBar() {
+  const std::vector<bool>* owned =
+      danceMovesManager ? &danceMovesManager->danceMovesAquired : nullptr;
+  if (owned && owned->size() > 3 && (*owned)[3] && nextDanceMoveIconToPurchase)
+    nextDanceMoveIconToPurchase->sprite = newDanceMoveNotVailable;
+  // The first move not owned is the goal until the next death.
+  for (size_t i = 0; owned && i < owned->size(); ++i) {
+    if (iconFound || (*owned)[i]) continue;
+    iconFound = true;
+    if (nextDanceMoveIconToPurchase && i < DanceMovesIconsForProgressBar.size())
+      nextDanceMoveIconToPurchase->sprite = DanceMovesIconsForProgressBar[i];
+    if (purchaseProgress && i < classesScripts.size() && classesScripts[i])
+      purchaseProgress->maxValue = static_cast<float>(classesScripts[i]->priceInCoinsInput);
+  }
+  if (bossProgress) bossProgress->maxValue = timeForBossBattle;
+}
+
+void MyGameManager::LearnNewMoveNow() {
+  SetActive(readyForNextLesson, false);
+  if (storesUIManagement) storesUIManagement->OpenMainStore();
+}
+
+void MyGameManager::LearnNewMoveLater() {
+  SetActive(readyForNextLesson, false);
+}
+
+void MyGameManager::ManageAquieringCoins() {
+  const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
+  switch (numberOfDMLearned) {
+    case 1:
+      if (numberOfCoinsPurchasedWithThisDM <= 1 && coins > 14) {
+        cantBuyCoins = false;
+      } else {
+        cantBuyCoins = true;
+        SetText(cantBuyCoinsTextInMessage, "Play a little bit more before buying coins ^_^");
+      }
+      break;
+    case 2:
+      if (numberOfCoinsPurchasedWithThisDM > 1) {
+        cantBuyCoins = true;
+        SetText(cantBuyCoinsTextInMessage, "Enough buying coins until you learn a new Dance Move");
+      } else {
+        cantBuyCoins = false;
+      }
+      break;
+    case 3:
+      cantBuyCoins = false;
+      SetText(cantBuyCoinsTextInMessage,
+              "This is a beta and the End of the story is not available :P");
+      break;
+    case 4:
+      cantBuyCoins = true;
+      break;
+    default:
+      break;
+  }
+  // A full bar means the next move is affordable: no coins are sold then.
+  const bool barNotFull = purchaseProgress && purchaseProgress->value < purchaseProgress->maxValue;
+  const bool open = barNotFull && !cantBuyCoins;
+  if (purchaseCoinsButton) purchaseCoinsButton->SetEnabled(open);
+  SetActive(cantBuyCoinsRightNowMessage, !open);
+}
 
 GROOVE_COMPONENT(MyGameManager)
 

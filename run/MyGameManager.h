@@ -77,6 +77,7 @@ class MyGameManager final : public Component {
  private:
   bool paused = false;
   bool pausedDuringGame = false;
+  bool pausedInBattle = false;  // the pause stopped a battle that runs at a time scale of 0
 
  public:
   bool hideAds = true;
@@ -194,6 +195,10 @@ class MyGameManager final : public Component {
   void Start() override;
   void Update() override;
   void Validate() override;
+  void OnApplicationFocus(bool hasFocus) override;
+
+  // The pause panel is open: battles and timers wait.
+  bool IsPaused() const { return paused; }
 
   // The run.
   void GetReadyToStart();
@@ -223,6 +228,9 @@ class MyGameManager final : public Component {
   void ManageProgressBars();
   void LearnNewMoveNow();
   void LearnNewMoveLater();
+  // The buy-coins gate; the scene runs it whenever the coin store is shown
+  // and after a coin pack.
+  void ManageAquieringCoins();
 
  private:
   void GameState();
@@ -239,7 +247,7 @@ class MyGameManager final : public Component {
   void EndStoryChain();
   const StoryReward* CurrentStoryRecord() const;
   void DecideDanceMoveIconForPurchaseBar();
-  void ManageAquieringCoins();
+  void ClickSound();
 
   int DanceMoveOfTheRun() const;
   float BossTimeForViewedStory() const;

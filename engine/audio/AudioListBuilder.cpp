@@ -25,7 +25,7 @@ void AudioListBuilder::Build(const Scene* scene, bool muted, AudioList& out) {
       AudioVoice v;
       v.id = id;
       v.clip = &s->clip.name;
-      v.volume = std::clamp(s->volume, 0.f, 1.f);
+      v.volume = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f);  // the player's sound switch
       v.time = s->time;
       v.loop = s->loop;
       v.music = audio::Synth::IsLoop(s->clip.name);

@@ -11,6 +11,7 @@ namespace groove {
 void AudioSource::Describe(Schema<AudioSource>& s) {
   s.Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
+      .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Private("isPlaying", &AudioSource::isPlaying)

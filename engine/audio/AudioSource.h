@@ -15,6 +15,9 @@ class AudioSource : public Component {
   static void Describe(Schema<AudioSource>& s);
   AudioClip clip;
   float volume = 1;
+  // Silences the source without touching volume (which music fades own): the
+  // player's sound settings switch it.
+  bool mute = false;
   bool loop = false;
   bool playOnAwake = false;  // plays each time the source is enabled, not only the first
   bool isPlaying = false;

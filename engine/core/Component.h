@@ -52,6 +52,10 @@ class alignas(64) Component : public Object {
   virtual void OnBecameInvisible() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The application left the foreground (hasFocus false: window unfocused or
+  // minimised, browser tab hidden) or came back. Sent to every live
+  // component when the host reports the change; while away no frame runs.
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
   // Service shortcuts.
   Time& time() const;

@@ -41,8 +41,36 @@ void Runtime::SetScene(std::unique_ptr<Scene> scene) {
   }
 }
 
+void Runtime::SetFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focused) justBack_ = true;
+  current_ = this;
+  if (Scene* s = scene_.get()) {
+    // A handler may switch panels on, which adds live components: walk a copy.
+    std::vector<Component*> live = s->LiveComponents();
+    std::vector<Ref<Component>> refs(live.begin(), live.end());
+    for (const Ref<Component>& c : refs)
+      if (Component* alive = c.get()) alive->OnApplicationFocus(focused);
+  }
+}
+
 void Runtime::Frame(double dt) {
   current_ = this;
+  if (!focused_) {
+    // Away: the world stands still and nobody reads input; the last picture
+    // stays, and nothing is heard until the player is back.
+    input.Clear();
+    audioList_.muted = true;
+    audioList_.stops.clear();
+    for (AudioVoice& v : audioList_.voices) v.started = false;
+    return;
+  }
+  if (justBack_) {
+    justBack_ = false;
+    const double normal = time.targetFrameRate > 0 ? 1.0 / time.targetFrameRate : 1.0 / 60.0;
+    if (dt > normal) dt = normal;
+  }
   int steps = time.BeginFrame(dt);
 
   running_.swap(posted_);
@@ -76,6 +104,7 @@ void Runtime::Frame(double dt) {
     UISystem::Layout(*s, input.screenWidth(), input.screenHeight());
     Renderer::BuildWorldDrawList(*s, drawList_);
     UISystem::AppendDrawList(*s, drawList_);
+    Renderer::BuildWorldDrawList(*s, drawList_, true);
   }
   if (localAds_) localAds_->AppendDrawList(drawList_);
   audioListBuilder_.Build(scene_.get(), audioMuted_, audioList_);

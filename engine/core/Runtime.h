@@ -57,6 +57,14 @@ class Runtime {
   bool audioMuted() const { return audioMuted_; }
   void SetScreen(int width, int height) { input.SetScreen(width, height); }
 
+  // The host reports that the application left the foreground or came back
+  // (window focus, minimising, a hidden browser tab). Every live component
+  // hears OnApplicationFocus; while away, frames advance nothing (no time,
+  // physics, updates, animation or sound), and the first frame back has a
+  // normal length however long the player was gone.
+  void SetFocused(bool focused);
+  bool focused() const { return focused_; }
+
   // Work queued to run on the main thread at the start of the next frame
   // (the ad SDK's callbacks arrive this way).
   void Post(std::function<void()> task) { posted_.push_back(std::move(task)); }
@@ -74,6 +82,8 @@ class Runtime {
   bool audioMuted_ = false;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> running_;
+  bool focused_ = true;
+  bool justBack_ = false;
 };
 
 }  // namespace groove

@@ -59,10 +59,10 @@ void Renderer::UpdateVisibility(Scene& scene) {
   }
 }
 
-void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
+void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvases) {
   Camera* cam = scene.mainCamera;
   if (!cam) return;
-  list.clear = cam->backgroundColor;
+  if (!overCanvases) list.clear = cam->backgroundColor;
   // The scene's list is in creation order; the draw order is a sorted copy,
   // kept from frame to frame and sorted again only when it changed.
   static std::vector<Renderer*> sorted;
@@ -81,8 +81,14 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list) {
     std::sort(sorted.begin(), sorted.end(), before);  // a sorting order changed
   }
   const Camera::ScreenMapping screen = cam->Mapping();
-  for (const Renderer* r : sorted)
-    if (r->IsActiveAndEnabled()) r->AppendDraw(list, screen);
+  // Sorted, so the renderers over the canvases are the tail of the list.
+  const auto split = std::partition_point(sorted.begin(), sorted.end(), [](const Renderer* r) {
+    return r->sortingOrder < kOverCanvasesOrder;
+  });
+  const auto from = overCanvases ? split : sorted.begin();
+  const auto to = overCanvases ? sorted.end() : split;
+  for (auto it = from; it != to; ++it)
+    if ((*it)->IsActiveAndEnabled()) (*it)->AppendDraw(list, screen);
 }
 
 }  // namespace groove

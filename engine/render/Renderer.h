@@ -15,6 +15,10 @@ class Scene;
 
 class Renderer : public Component {
  public:
+  // Renderers from this sorting order up are drawn over the canvases (a
+  // celebration over an open menu); the rest under them.
+  static constexpr int kOverCanvasesOrder = 1000;
+
   int sortingOrder = 0;
   bool isVisible = false;  // inside the camera's view at the last visibility pass
   uint32_t serial = 0;     // creation order, the tie-break of equal sorting orders
@@ -27,7 +31,8 @@ class Renderer : public Component {
 
   // Sends OnBecameInvisible to objects whose renderer left the view.
   static void UpdateVisibility(Scene& scene);
-  static void BuildWorldDrawList(Scene& scene, DrawList& list);
+  // The renderers below kOverCanvasesOrder, or (overCanvases) those from it up.
+  static void BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvases = false);
 };
 
 }  // namespace groove

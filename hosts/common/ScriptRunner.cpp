@@ -34,7 +34,8 @@ struct ScriptRunner::Command {
     Expect,
     Print,
     Load,
-    Count
+    Count,
+    Focus
   };
   Kind kind = Kind::Frames;
   int line = 0;
@@ -233,6 +234,12 @@ Command ParseLine(const std::string& line, const std::vector<Token>& t, size_t c
   } else if (verb == "back") {
     Want(t, 1, "back");
     c.kind = Kind::Back;
+  } else if (verb == "focus") {
+    Want(t, 2, "focus lost|back");
+    if (t[1].text != "lost" && t[1].text != "back")
+      throw SyntaxError{"usage: focus lost|back, not focus " + t[1].text};
+    c.kind = Kind::Focus;
+    c.count = t[1].text == "back" ? 1 : 0;
   } else if (verb == "random") {
     if (t.size() < 2) throw SyntaxError{"usage: random U1 U2 ..."};
     c.kind = Kind::Random;
@@ -613,6 +620,9 @@ void ScriptRunner::Execute(const Command& c) {
     }
     case Kind::Back:
       Step(true);
+      return;
+    case Kind::Focus:
+      runtime_.SetFocused(c.count == 1);
       return;
     case Kind::Random:
       for (double u : c.draws) runtime_.random.Queue(u);

@@ -131,10 +131,16 @@ bool DesktopHost::PumpEvents() {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           mouseCanceled_ = true;
           mouseDown_ = mouseClicked_ = false;
           fingersCanceled_ = !fingers_.empty();
+          BuildInput();  // the cancelled touches reach the game before it stops
+          runtime_->SetFocused(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          runtime_->SetFocused(true);
         }
         break;
       case SDL_KEYDOWN:

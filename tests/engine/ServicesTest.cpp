@@ -217,9 +217,14 @@ class LocalAdsTest : public ::testing::Test {
     ads->Initialize();
     world.Frame();
   }
-  void Tap() {
-    world.TouchFrame(TouchPhase::Began, 540, 960);
-    world.TouchFrame(TouchPhase::Ended, 540, 960);
+  void Tap(Vec2 at = {540, 960}) {
+    world.TouchFrame(TouchPhase::Began, at.x, at.y);
+    world.TouchFrame(TouchPhase::Ended, at.x, at.y);
+  }
+  void TapClose() {
+    Vec2 min, max;
+    LocalAdSdk::CloseButtonRect(1080, 1920, min, max);
+    Tap((min + max) * 0.5f);
   }
   test::TestWorld world;
   LocalAdSdk* ads = nullptr;
@@ -242,7 +247,7 @@ TEST_F(LocalAdsTest, InitializationAnswersLaterAndOnlyOnce) {
   EXPECT_STREQ(ads->Tag(), "LocalAds");
 }
 
-TEST_F(LocalAdsTest, InterstitialOpensThenClosesOnATapAfterHalfASecond) {
+TEST_F(LocalAdsTest, InterstitialIsClosableAfterThreeSecondsAndEndsItself) {
   Initialize();
   events.clear();
   ads->ShowInterstitial();
@@ -250,28 +255,39 @@ TEST_F(LocalAdsTest, InterstitialOpensThenClosesOnATapAfterHalfASecond) {
   EXPECT_FALSE(ads->IsInterstitialLoaded()) << "busy while showing";
   world.Frame();
   EXPECT_FALSE(world.runtime().drawList().items.empty()) << "the panel is drawn";
-  Tap();  // too early: ignored
+  EXPECT_FALSE(ads->CloseButtonShown());
+  TapClose();  // no close button yet: ignored
+  world.Frames(180);
+  EXPECT_TRUE(ads->CloseButtonShown());
+  Tap();  // the promotion itself does not close
   EXPECT_TRUE(ads->Showing());
-  world.Frames(30);
-  Tap();
+  TapClose();
   EXPECT_FALSE(ads->Showing());
   EXPECT_EQ(events, (std::vector<std::string>{"interstitial.Opened", "interstitial.Closed"}));
 
-  // Left alone, it closes by itself after three seconds.
+  // Left alone, it closes at the end of its promotion.
   events.clear();
   ads->ShowInterstitial();
-  world.Frames(170);
+  world.Frames(355);
   EXPECT_TRUE(ads->Showing());
-  world.Frames(15);
+  world.Frames(10);
   EXPECT_EQ(events, (std::vector<std::string>{"interstitial.Opened", "interstitial.Closed"}));
 }
 
-TEST_F(LocalAdsTest, RewardedOpensRewardsThenClosesAndMissingAdsReportErrors) {
+TEST_F(LocalAdsTest, RewardedPaysOnlyWhenWatchedToItsEnd) {
   Initialize();
   events.clear();
   ads->ShowRewarded();
-  world.Frames(40);
-  Tap();
+  EXPECT_TRUE(ads->CloseButtonShown()) << "a video may be left at once";
+  world.Frames(200);
+  TapClose();  // left early: nothing earned
+  EXPECT_EQ(events, (std::vector<std::string>{"rewarded.Opened", "rewarded.Closed"}));
+  events.clear();
+  ads->ShowRewarded();
+  world.Frames(470);
+  EXPECT_TRUE(ads->Showing());
+  world.Frames(15);
+  EXPECT_FALSE(ads->Showing());
   EXPECT_EQ(events,
             (std::vector<std::string>{"rewarded.Opened", "rewarded.Reward", "rewarded.Closed"}));
   events.clear();
@@ -296,8 +312,9 @@ TEST_F(LocalAdsTest, TheGameSeesNoTouchesWhileAnAdCoversTheScreen) {
   auto* counter = world.Create("counter")->AddComponent<TouchCounter>();
   Initialize();
   ads->ShowInterstitial();
-  world.Frames(40);
-  Tap();  // closes the ad; the game must not see this tap
+  world.Frames(200);
+  TapClose();  // closes the ad; the game must not see this tap
+  EXPECT_FALSE(ads->Showing());
   EXPECT_EQ(counter->touches, 0);
   Tap();
   EXPECT_EQ(counter->touches, 2);

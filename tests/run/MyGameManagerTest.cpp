@@ -419,7 +419,7 @@ TEST_F(MyGameManagerTest, BreakTimeWithAnAdWaitsForItToClose) {
   EXPECT_FALSE(rig.gm->showBreakTimePanelOnce);
   rig.world.Frames(60);
   EXPECT_TRUE(rig.breakTime->activeSelf());
-  rig.world.Frames(150);  // the local ad closes by itself after 3 s
+  rig.world.Frames(320);  // the local ad ends by itself after 6 s
   EXPECT_FALSE(LocalAds().Showing());
   EXPECT_FALSE(rig.breakTime->activeSelf());
   EXPECT_TRUE(rig.menu->activeSelf());
@@ -427,20 +427,34 @@ TEST_F(MyGameManagerTest, BreakTimeWithAnAdWaitsForItToClose) {
   EXPECT_EQ(rig.LogCount("Interstital ad has been closed."), 1);
 }
 
-TEST_F(MyGameManagerTest, OnlyTheClosedEventBringsTheMenuBack) {
+TEST_F(MyGameManagerTest, TheClosedEventOrAnErrorUnderTheBreakBringsTheMenuBack) {
   rig.Wake();
+  // Outside a break an error is only logged.
+  rig.ads->OnInterstitialEvent(AdEventKind::Error, AdError{3, "no fill"});
+  EXPECT_EQ(rig.LogCount("[LocalAds] Interstital ad error, code 3: no fill"), 1);
+  EXPECT_TRUE(rig.menu->activeSelf());
+
   rig.gm->deathsCounter = 2;
   rig.StartRun();
   rig.Die();
-  rig.ads->OnInterstitialEvent(AdEventKind::Error, AdError{3, "no fill"});
   rig.ads->OnInterstitialEvent(AdEventKind::Opened, AdError{});
   EXPECT_TRUE(rig.breakTime->activeSelf());
-  EXPECT_EQ(rig.LogCount("[LocalAds] Interstital ad error, code 3: no fill"), 1);
   EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 1);
   rig.ads->OnInterstitialEvent(AdEventKind::Closed, AdError{});
   EXPECT_EQ(rig.planeAnimator->GetInteger("State"), 0);
   EXPECT_FALSE(rig.breakTime->activeSelf());
   EXPECT_TRUE(rig.menu->activeSelf());
+
+  // An ad that said it was ready and then failed to show must not leave the
+  // break-time panel up for ever.
+  rig.gm->deathsCounter = 2;
+  rig.StartRun();
+  rig.Die();
+  ASSERT_TRUE(rig.breakTime->activeSelf());
+  rig.ads->OnInterstitialEvent(AdEventKind::Error, AdError{5, "failed to show"});
+  EXPECT_FALSE(rig.breakTime->activeSelf());
+  EXPECT_TRUE(rig.menu->activeSelf());
+  EXPECT_FALSE(rig.gm->dead);
 }
 
 TEST_F(MyGameManagerTest, RetryAndReturnToTheMenuFromGameOver) {
