@@ -462,6 +462,9 @@ void MyGameManager::GetReadyToStart() {
       break;
   }
   SetActive(danceMoveSelectionPanel, false);
+  // The panel is gone: the back key of the pause or game over must not spend
+  // a press on closing it again.
+  backPhoneKeyState = BackPhoneKeyState::CanExitGame;
 }
 
 void MyGameManager::StartGame() {
@@ -953,6 +956,8 @@ void MyGameManager::LearnNewMoveLater() {
 }
 
 void MyGameManager::ManageAquieringCoins() {
+  // The bar follows the coins once a frame; a pack taken this very frame counts.
+  ManageProgressBars();
   const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
   switch (numberOfDMLearned) {
     case 1:
