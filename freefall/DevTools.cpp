@@ -39,15 +39,16 @@ void DevTools::Start() {
 }
 
 void DevTools::Update() {
-  // Only rewritten when the value moved: a label's text change rebuilds
-  // what it shows.
-  auto show = [](Text* label, const Slider* slider) {
-    if (!label || !slider) return;
-    std::string t = FloatText::Shortest(slider->value);
-    if (label->text != t) label->text = std::move(t);
+  // Written only when the value moved: formatting every frame would cost
+  // more than the rest of the panel, and a new text rebuilds what it shows.
+  auto show = [](Text* label, const Slider* slider, float& shown) {
+    if (!label || !slider || slider->value == shown) return;
+    shown = slider->value;
+    char buf[32];
+    label->text.assign(buf, FloatText::Write(buf, shown));
   };
-  show(sensibilityText.get(), hSensibilitySlider.get());
-  show(speedText.get(), speedSlider.get());
+  show(sensibilityText.get(), hSensibilitySlider.get(), shownSensibility_);
+  show(speedText.get(), speedSlider.get(), shownSpeed_);
 }
 
 void DevTools::PanelAnimationManagement() {

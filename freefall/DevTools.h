@@ -4,6 +4,8 @@
 // only: a release build hides the whole panel when the scene starts.
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -47,6 +49,9 @@ class DevTools final : public Component {
  private:
   void ShowSpawnersState();
   bool open = false;
+  // The values the labels show; NaN until first written.
+  float shownSensibility_ = std::numeric_limits<float>::quiet_NaN();
+  float shownSpeed_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace groove
