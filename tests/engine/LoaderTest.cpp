@@ -203,6 +203,7 @@ TEST_F(LoaderTest, FileErrorsNameTheFile) {
     std::string mention;
   } cases[] = {
       {kFixtures + "/broken.json", "not valid JSON"},
+      {kFixtures + "/huge_number.json", "not valid JSON"},  // a number past double's range
       {kFixtures + "/nowhere.json", "cannot open the file"},
   };
   for (const Case& k : cases) {
