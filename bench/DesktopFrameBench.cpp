@@ -29,7 +29,7 @@ DesktopHost* Host() {
     }
     std::string data = (std::filesystem::temp_directory_path() / "groove-bench-desktop").string();
     h->runtime().files.SetRoot(data);
-    std::string game = groove::AssetLibrary::Path("scenes/game.json");
+    std::string game = h->runtime().assets().Path("scenes/game.json");
     std::string scene = std::filesystem::exists(game) ? game : GROOVE_BENCH_FIXTURE;
     std::fprintf(stderr, "bench: scene %s\n", scene.c_str());
     h->runtime().scenes.LoadFileNow(scene);

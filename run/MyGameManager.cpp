@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
@@ -36,9 +37,15 @@ namespace groove {
 
 namespace {
 
-// The score as the labels show it.
-std::string ScoreText(float seconds) {
-  return "Score: " + ScoreDigits(seconds);
+// The score as the labels show it, written over the label's own text: the
+// HUD's label changes every frame, and its string keeps its capacity.
+void SetScoreText(const Ref<Text>& t, float seconds) {
+  if (!t) return;
+  static constexpr char kPrefix[] = "Score: ";
+  char buf[80];
+  std::memcpy(buf, kPrefix, sizeof kPrefix - 1);
+  size_t n = ScoreDigitsInto(seconds, buf + sizeof kPrefix - 1, sizeof buf - (sizeof kPrefix - 1));
+  t->text.assign(buf, sizeof kPrefix - 1 + n);
 }
 
 void SetActive(const Ref<GameObject>& o, bool on) {
@@ -295,7 +302,7 @@ void MyGameManager::Update() {
     BGMManagement();
     BossBattleStoryRewardManagement();
   }
-  SetText(timeInfo, ScoreText(gameTime));
+  SetScoreText(timeInfo, gameTime);
 }
 
 void MyGameManager::GameState() {
@@ -372,7 +379,7 @@ void MyGameManager::DeathHandling() {
     gameOverIconAnimator->Play("Lose");
   }
   if (playerDataManager) playerDataManager->SaveData();
-  SetText(iterationScore, ScoreText(gameTime));
+  SetScoreText(iterationScore, gameTime);
   if (danceMovesManager) danceMovesManager->timeToPerformDanceMove = kGestureSecondsAfterDeath;
 
   // The tutorial steps back one lesson and clears that lesson's progress.

@@ -3,10 +3,14 @@
 // even, so the rounding is done on the exact decimal expansion.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace groove {
 
+// Into a caller's buffer, so the labels are written each frame without
+// touching the heap; returns the length (the text is cut to size - 1).
+size_t ScoreDigitsInto(float seconds, char* out, size_t size);
 std::string ScoreDigits(float seconds);
 
 }  // namespace groove

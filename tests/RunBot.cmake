@@ -4,7 +4,7 @@
 # summary, and each of the WANT patterns in some run line (say "bossReached":true).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${CLI} --bot --bot-seconds ${SECONDS} --data-dir ${WORK}/data
+execute_process(COMMAND ${CLI} --bot --bot-seconds ${SECONDS} --seed ${SEED} --data-dir ${WORK}/data
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the autopilot session ended with ${code}:\n${out}\n${err}")

@@ -2,10 +2,9 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/LoadError.h"
-#include "engine/core/SceneLoader.h"
 #include "engine/core/ValueCodec.h"
 
 namespace groove {
@@ -40,8 +39,8 @@ float Number(const Json& j, const std::string& file, const std::string& where) {
   return j.get<float>();
 }
 
-AnimationClip::Curve ReadCurve(const Json& c, const std::string& file, const std::string& where,
-                               float length) {
+AnimationClip::Curve ReadCurve(AssetLibrary& assets, const Json& c, const std::string& file,
+                               const std::string& where, float length) {
   if (!c.is_object()) Fail(file, where + ": expected an object");
   for (auto& [k, v] : c.items())
     if (k != "path" && k != "property" && k != "keys" && k != "component" && k != "comment")
@@ -87,8 +86,8 @@ AnimationClip::Curve ReadCurve(const Json& c, const std::string& file, const std
       if (!v.is_null()) {
         if (!v.is_string()) Fail(file, kw + ": expected a sprite name or null");
         s.name = v.get<std::string>();
-        if (!AssetLibrary::SpriteExists(s.name))
-          Fail(file, kw + ": no sprite named \"" + s.name + "\"");
+        if (!assets.SpriteExists(s.name)) Fail(file, kw + ": no sprite named \"" + s.name + "\"");
+        s.id = assets.SpriteId(s.name);
       }
       key.value = static_cast<float>(curve.sprites.size());
       curve.sprites.push_back(std::move(s));
@@ -158,7 +157,8 @@ float AnimationClip::Curve::Evaluate(float t) const {
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const Json& doc,
-                                                             const std::string& file) {
+                                                             const std::string& file,
+                                                             AssetLibrary& assets) {
   if (!doc.is_object()) Fail(file, "a clip is a JSON object");
   for (auto& [k, v] : doc.items())
     if (k != "length" && k != "loop" && k != "curves" && k != "events" && k != "comment")
@@ -177,7 +177,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const Json& doc,
     if (!doc["curves"].is_array()) Fail(file, "\"curves\" must be a list");
     const Json& cs = doc["curves"];
     for (size_t i = 0; i < cs.size(); ++i)
-      clip->curves.push_back(ReadCurve(cs[i], file, "curve " + std::to_string(i), clip->length));
+      clip->curves.push_back(
+          ReadCurve(assets, cs[i], file, "curve " + std::to_string(i), clip->length));
   }
   if (doc.contains("events")) {
     if (!doc["events"].is_array()) Fail(file, "\"events\" must be a list");
@@ -190,14 +191,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const Json& doc,
   return clip;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& path) {
-  static std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> cache;
-  std::string key = SceneLoader::Resolve(path);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  auto clip = FromJson(SceneLoader::ReadJsonFile(path), path);
-  cache.emplace(key, clip);
-  return clip;
+std::shared_ptr<const AnimationClip> AnimationClip::Load(AssetLibrary& assets,
+                                                         const std::string& path) {
+  return assets.clips.Get(assets.Resolve(path),
+                          [&] { return FromJson(assets.ReadJsonFile(path), path, assets); });
 }
 
 }  // namespace groove

@@ -12,6 +12,8 @@
 
 namespace groove {
 
+class AssetLibrary;
+
 class AnimationClip {
  public:
   enum class Property {
@@ -59,10 +61,12 @@ class AnimationClip {
   std::vector<Curve> curves;
   std::vector<Event> events;  // sorted by time (stable for equal times)
 
-  // Cached by path; throws LoadError naming the file and what is wrong.
-  // Relative paths are under the asset root.
-  static std::shared_ptr<const AnimationClip> Load(const std::string& path);
-  static std::shared_ptr<const AnimationClip> FromJson(const Json& doc, const std::string& file);
+  // Cached by path in the runtime's asset library (relative paths are under
+  // its root); sprite names are checked against it. Throws LoadError naming
+  // the file and what is wrong.
+  static std::shared_ptr<const AnimationClip> Load(AssetLibrary& assets, const std::string& path);
+  static std::shared_ptr<const AnimationClip> FromJson(const Json& doc, const std::string& file,
+                                                       AssetLibrary& assets);
 
   static const char* PropertyName(Property p);
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -80,7 +81,7 @@ Animator::Animator(const Animator& o)
 
 void Animator::LoadAsset() {
   if (controller.empty()) throw LoadError("an Animator needs a \"controller\"");
-  asset_ = AnimatorController::Load(controller);
+  asset_ = AnimatorController::Load(runtime().assets(), controller);
   loadedFrom_ = controller;
   loadFailed_ = false;
   state_.reserve(asset_->longestStateName);

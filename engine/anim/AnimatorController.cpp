@@ -1,10 +1,8 @@
 // Reading, checking and caching controller files.
 #include "engine/anim/AnimatorController.h"
 
-#include <unordered_map>
-
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/LoadError.h"
-#include "engine/core/SceneLoader.h"
 
 namespace groove {
 
@@ -45,7 +43,8 @@ int AnimatorController::FindParameter(std::string_view name) const {
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Json& doc,
-                                                                       const std::string& file) {
+                                                                       const std::string& file,
+                                                                       AssetLibrary& assets) {
   if (!doc.is_object()) Fail(file, "a controller is a JSON object");
   OnlyKeys(doc, {"states", "parameters", "defaultState", "transitions"}, file, "");
   auto c = std::make_shared<AnimatorController>();
@@ -67,7 +66,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Jso
     if (!s.contains("clip") || !s["clip"].is_string()) Fail(file, where + "needs a \"clip\" path");
     st.clipPath = ClipPath(file, s["clip"].get<std::string>());
     try {
-      st.clip = AnimationClip::Load(st.clipPath);
+      st.clip = AnimationClip::Load(assets, st.clipPath);
     } catch (const LoadError& e) {
       Fail(file, where + e.what());
     }
@@ -146,14 +145,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const Jso
   return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path) {
-  static std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> cache;
-  std::string key = SceneLoader::Resolve(path);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  auto c = FromJson(SceneLoader::ReadJsonFile(path), path);
-  cache.emplace(key, c);
-  return c;
+std::shared_ptr<const AnimatorController> AnimatorController::Load(AssetLibrary& assets,
+                                                                   const std::string& path) {
+  return assets.controllers.Get(assets.Resolve(path),
+                                [&] { return FromJson(assets.ReadJsonFile(path), path, assets); });
 }
 
 }  // namespace groove

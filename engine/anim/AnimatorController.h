@@ -48,12 +48,14 @@ class AnimatorController {
   int FindState(std::string_view name) const;      // -1 when unknown
   int FindParameter(std::string_view name) const;  // -1 when unknown
 
-  // Cached by path; throws LoadError naming the file and what is wrong.
-  // Clip paths are under the asset root, or beside the controller when
+  // Cached by path in the runtime's asset library; throws LoadError naming
+  // the file and what is wrong. Clip paths are under the asset root, or beside the controller when
   // they start with "./" or "../".
-  static std::shared_ptr<const AnimatorController> Load(const std::string& path);
+  static std::shared_ptr<const AnimatorController> Load(AssetLibrary& assets,
+                                                        const std::string& path);
   static std::shared_ptr<const AnimatorController> FromJson(const Json& doc,
-                                                            const std::string& file);
+                                                            const std::string& file,
+                                                            AssetLibrary& assets);
 };
 
 }  // namespace groove

@@ -3,19 +3,17 @@
 
 #include <cctype>
 #include <fstream>
+#include <sstream>
 #include <string>
-#include <unordered_map>
 
 #include "engine/audio/Synth.h"
+#include "engine/core/LoadError.h"
 #include "engine/core/SpriteInfo.h"
+#include "engine/render/Sprite.h"
 
 namespace groove {
 
 namespace {
-std::string& RootStorage() {
-  static std::string root = GROOVE_ASSET_DIR;
-  return root;
-}
 
 // The quoted value of an attribute of the opening tag, or null: the name
 // must follow white space, so that "width" does not match "stroke-width".
@@ -54,11 +52,11 @@ float Attribute(const std::string& head, const std::string& name, float fallback
   return Numbers(head, name, v) >= 1 ? v[0] : fallback;
 }
 
-SpriteInfo ReadSvgInfo(const std::string& name) {
+SpriteInfo ReadSvgInfo(const std::string& root, const std::string& name) {
   SpriteInfo info;
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     return info;
-  std::ifstream in(AssetLibrary::Path("art/" + name + ".svg"));
+  std::ifstream in(root + "/art/" + name + ".svg");
   if (!in) return info;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto open = text.find("<svg");
@@ -76,19 +74,59 @@ SpriteInfo ReadSvgInfo(const std::string& name) {
 }
 }  // namespace
 
+AssetLibrary::AssetLibrary() : root_(GROOVE_ASSET_DIR) {}
+
 void AssetLibrary::SetRoot(std::string root) {
-  RootStorage() = std::move(root);
+  root_ = std::move(root);
+  clips.Clear();
+  controllers.Clear();
+  sprites_.Clear();
+  for (auto& info : byId_) info.reset();
 }
 
-const std::string& AssetLibrary::Root() {
-  return RootStorage();
+std::string AssetLibrary::Resolve(const std::string& path) const {
+  if (!path.empty() && path[0] == '/') return path;
+  return Path(path);
 }
 
-const SpriteInfo& AssetLibrary::Info(const std::string& spriteName) {
-  static std::unordered_map<std::string, SpriteInfo> cache;
-  auto it = cache.find(spriteName);
-  if (it == cache.end()) it = cache.emplace(spriteName, ReadSvgInfo(spriteName)).first;
+Json AssetLibrary::ReadJsonFile(const std::string& path) const {
+  std::ifstream in(Resolve(path));
+  if (!in) throw LoadError(path + ": cannot open the file");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return Json::parse(ss.str(), nullptr, true, true);
+  } catch (const Json::exception& e) {
+    throw LoadError(path + ": not valid JSON: " + e.what());
+  }
+}
+
+uint32_t AssetLibrary::SpriteId(const std::string& spriteName) {
+  if (spriteName.empty()) return 0;
+  auto [it, fresh] = spriteIds_.try_emplace(spriteName, 0);
+  if (fresh) {
+    spriteNames_.push_back(spriteName);
+    byId_.emplace_back();
+    it->second = static_cast<uint32_t>(spriteNames_.size());
+  }
   return it->second;
+}
+
+const SpriteInfo& AssetLibrary::Info(uint32_t spriteId) {
+  static const SpriteInfo kNone;  // the empty name: never a file
+  if (spriteId == 0 || spriteId > byId_.size()) return kNone;
+  std::shared_ptr<const SpriteInfo>& info = byId_[spriteId - 1];
+  if (!info) {
+    const std::string& name = spriteNames_[spriteId - 1];
+    info = sprites_.Get(
+        name, [&] { return std::make_shared<const SpriteInfo>(ReadSvgInfo(root_, name)); });
+  }
+  return *info;
+}
+
+const SpriteInfo& AssetLibrary::Info(const Sprite& sprite) {
+  if (sprite.id != 0 && sprite.id <= spriteNames_.size()) return Info(sprite.id);
+  return Info(sprite.name);
 }
 
 bool AssetLibrary::ClipExists(const std::string& clipName) {

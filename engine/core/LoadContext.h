@@ -7,6 +7,7 @@
 
 namespace groove {
 
+class AssetLibrary;
 class GameObject;
 
 // What a field's value needs from the loader: references by object id and
@@ -16,6 +17,9 @@ class LoadContext {
   virtual ~LoadContext() = default;
   virtual GameObject* ResolveObject(const std::string& id) = 0;
   virtual GameObject* LoadPrefab(const std::string& path) = 0;
+  // Where sprite names are checked and interned; null when the values read
+  // hold no sprites (then a sprite is taken by its name alone).
+  virtual AssetLibrary* Assets() { return nullptr; }
 };
 
 }  // namespace groove

@@ -11,8 +11,6 @@
 
 namespace groove {
 
-Runtime* Runtime::current_ = nullptr;
-
 Runtime::Runtime(Platform* platform, AdSdk* ads) {
   if (!platform) {
     ownPlatform_ = std::make_unique<Platform>();
@@ -24,28 +22,22 @@ Runtime::Runtime(Platform* platform, AdSdk* ads) {
     ads = localAds_.get();
   }
   ads_ = ads;
-  current_ = this;
 }
 
 Runtime::~Runtime() {
   scene_.reset();
-  if (current_ == this) current_ = nullptr;
 }
 
 void Runtime::SetScene(std::unique_ptr<Scene> scene) {
   scene_.reset();  // the old scene's OnDisable and OnDestroy run first
   scene_ = std::move(scene);
-  if (scene_) {
-    current_ = this;
-    scene_->FinishLoad();
-  }
+  if (scene_) scene_->FinishLoad();
 }
 
 void Runtime::SetFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
   if (focused) justBack_ = true;
-  current_ = this;
   if (Scene* s = scene_.get()) {
     // A handler may switch panels on, which adds live components: walk a copy.
     std::vector<Component*> live = s->LiveComponents();
@@ -56,7 +48,6 @@ void Runtime::SetFocused(bool focused) {
 }
 
 void Runtime::Frame(double dt) {
-  current_ = this;
   if (!focused_) {
     // Away: the world stands still and nobody reads input; the last picture
     // stays, and nothing is heard until the player is back.

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioList.h"
 #include "engine/audio/AudioListBuilder.h"
+#include "engine/core/AssetLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -30,7 +31,8 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  static Runtime* Current() { return current_; }
+  AssetLibrary& assets() { return assets_; }
+  const AssetLibrary& assets() const { return assets_; }
 
   Time time;
   Input input;
@@ -72,7 +74,7 @@ class Runtime {
   void Post(std::function<void()> task) { posted_.push_back(std::move(task)); }
 
  private:
-  static Runtime* current_;
+  AssetLibrary assets_;  // before the scenes, which hold what it loaded
   std::unique_ptr<Platform> ownPlatform_;
   Platform* platform_;
   std::unique_ptr<LocalAdSdk> localAds_;

@@ -19,6 +19,7 @@
 // component may instantiate or activate things from any hook.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec3.h"
+#include "engine/render/RenderOrder.h"
+#include "engine/ui/UIState.h"
 
 namespace groove {
 
@@ -115,6 +118,10 @@ class Scene {
   std::vector<UIElement*> uiElements;
   Camera* mainCamera = nullptr;
   std::unique_ptr<PhysicsWorld> physics;
+  // What the systems keep for this scene from frame to frame.
+  RenderOrder renderOrder;
+  UIState ui;
+  uint32_t NextColliderSerial() { return ++colliderSerial_; }
 
   // Lifecycle plumbing used by GameObject and Component.
   void OnActivated(GameObject& root);
@@ -145,6 +152,7 @@ class Scene {
   std::vector<Ref<Object>> destroyQueue_;
   bool loading_ = false;
   bool liveHoles_ = false;
+  uint32_t colliderSerial_ = 0;
 };
 
 // Swap-free list helpers for the systems' lists (order kept, as creation order).

@@ -1,9 +1,7 @@
 // Scene and prefab files to objects.
 #include "engine/core/SceneLoader.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/ComponentType.h"
@@ -53,11 +51,13 @@ class FileContext final : public LoadContext {
     return child;
   }
 
+  AssetLibrary* Assets() override { return &scene_.runtime().assets(); }
+
   GameObject* LoadPrefab(const std::string& path) override {
     auto it = prefabs_.find(path);
     if (it != prefabs_.end()) return it->second;
     if (depth_ > 16) throw LoadError("prefabs nest too deep at \"" + path + "\"");
-    Json doc = SceneLoader::ReadJsonFile(path);
+    Json doc = scene_.runtime().assets().ReadJsonFile(path);
     FileContext sub(scene_, path, prefabs_, depth_ + 1);
     const Json* root = nullptr;
     if (doc.contains("root"))
@@ -92,9 +92,9 @@ class FileContext final : public LoadContext {
       go = asTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
     }
     for (auto& [key, value] : o.items()) {
-      static const char* known[] = {"id",       "name",     "tag",    "active",
-                                    "position", "rotation", "scale",  "components",
-                                    "children", "prefab",   "comment"};
+      static const char* const known[] = {"id",       "name",     "tag",    "active",
+                                          "position", "rotation", "scale",  "components",
+                                          "children", "prefab",   "comment"};
       bool ok = false;
       for (const char* k : known) ok = ok || key == k;
       if (!ok) throw LoadError(where + ": unknown key \"" + key + "\"");
@@ -202,25 +202,8 @@ class FileContext final : public LoadContext {
 
 }  // namespace
 
-std::string SceneLoader::Resolve(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  return AssetLibrary::Path(path);
-}
-
-Json SceneLoader::ReadJsonFile(const std::string& path) {
-  std::ifstream in(Resolve(path));
-  if (!in) throw LoadError(path + ": cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return Json::parse(ss.str(), nullptr, true, true);
-  } catch (const Json::exception& e) {
-    throw LoadError(path + ": not valid JSON: " + e.what());
-  }
-}
-
 std::unique_ptr<Scene> SceneLoader::Load(Runtime& runtime, const std::string& path) {
-  return LoadFromJson(runtime, ReadJsonFile(path), path);
+  return LoadFromJson(runtime, runtime.assets().ReadJsonFile(path), path);
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadFromJson(Runtime& runtime, const Json& doc,

@@ -18,13 +18,10 @@ class Scene;
 
 class SceneLoader {
  public:
-  // path is relative to the asset root (or absolute).
+  // path is relative to the runtime's asset root (or absolute).
   static std::unique_ptr<Scene> Load(Runtime& runtime, const std::string& path);
   static std::unique_ptr<Scene> LoadFromJson(Runtime& runtime, const Json& doc,
                                              const std::string& fileLabel);
-  // Reads a whole JSON file; throws LoadError with the file's name.
-  static Json ReadJsonFile(const std::string& path);
-  static std::string Resolve(const std::string& path);  // relative paths go under the asset root
 };
 
 }  // namespace groove

@@ -11,7 +11,7 @@
 namespace groove {
 
 void SceneManager::LoadBuildList(const std::string&) {
-  Json doc = SceneLoader::ReadJsonFile("scenes/build.json");
+  Json doc = runtime_.assets().ReadJsonFile("scenes/build.json");
   if (!doc.contains("scenes") || !doc["scenes"].is_array())
     throw LoadError("scenes/build.json: expected {\"scenes\": [paths]}");
   buildList_.clear();

@@ -130,8 +130,12 @@ struct ValueCodec {
       }
       if (!j.is_string()) wrong();
       out.name = j.get<std::string>();
-      if (!AssetLibrary::SpriteExists(out.name))
-        throw LoadError("no sprite named \"" + out.name + "\"");
+      out.id = 0;
+      if (AssetLibrary* assets = ctx.Assets()) {
+        if (!assets->SpriteExists(out.name))
+          throw LoadError("no sprite named \"" + out.name + "\"");
+        out.id = assets->SpriteId(out.name);
+      }
     } else if constexpr (std::is_same_v<T, AudioClip>) {
       if (j.is_null()) {
         out = {};

@@ -10,15 +10,8 @@
 
 namespace groove {
 
-namespace {
-uint32_t NextSerial() {
-  static uint32_t serial = 0;
-  return ++serial;
-}
-}  // namespace
-
 void Collider2D::Attach() {
-  serial = NextSerial();
+  serial = scene().NextColliderSerial();
   scene().colliders.push_back(this);
 }
 
@@ -30,14 +23,14 @@ void Collider2D::Detach() {
 // something must report a new begin, even when both happen between two
 // physics steps; a new serial makes every old pair unknown.
 void Collider2D::OnEnable() {
-  serial = NextSerial();
+  serial = scene().NextColliderSerial();
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
   // Asked for every collider at every step: compare type records rather than
   // casting each component.
   // Live objects know their body; templates are never attached, so look.
-  static const ComponentType* bodyType = Registry::Get().Of<Rigidbody2D>();
+  static const ComponentType* const bodyType = Registry::Get().Of<Rigidbody2D>();
   for (const GameObject* o = &gameObject(); o; o = o->parent()) {
     if (!o->IsTemplate()) {
       if (o->body2D()) return o->body2D();

@@ -31,7 +31,7 @@ class Collider2D : public Component {
   void Attach() override;
   void Detach() override;
   void OnEnable() override;  // a fresh identity: contacts start over after a switch-off
-  uint32_t serial = 0;       // unique for the process; identifies contact pairs
+  uint32_t serial = 0;       // unique in its scene; identifies contact pairs
 
  protected:
   template <class T>

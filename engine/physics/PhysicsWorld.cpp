@@ -117,8 +117,8 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   // their extents, gathered here to spare another pass over the entries.
   float reachMin[2] = {0, 0}, reachMax[2] = {0, 0};
   double extentSum[2] = {0, 0};
-  static const ComponentType* boxType = Registry::Get().Of<BoxCollider2D>();
-  static const ComponentType* circleType = Registry::Get().Of<CircleCollider2D>();
+  static const ComponentType* const boxType = Registry::Get().Of<BoxCollider2D>();
+  static const ComponentType* const circleType = Registry::Get().Of<CircleCollider2D>();
   for (Collider2D* c : scene.colliders) {
     const GameObject& go = c->gameObject();
     if (!c->enabled() || c->destroyQueuedSelf() || !go.LiveInHierarchy()) continue;

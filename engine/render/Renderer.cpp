@@ -1,8 +1,6 @@
 // Renderer lists, visibility and the world draw list.
 #include "engine/render/Renderer.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,25 +9,15 @@
 
 namespace groove {
 
-namespace {
-uint32_t NextSerial() {
-  static uint32_t serial = 0;
-  return ++serial;
-}
-// Bumped whenever any scene's renderer list changes, so the draw order kept
-// from the last frame is known to be stale.
-uint64_t gRendererListVersion = 0;
-}  // namespace
-
 void Renderer::Attach() {
-  serial = NextSerial();
+  serial = scene().renderOrder.NextSerial();
   scene().renderers.push_back(this);
-  ++gRendererListVersion;
+  scene().renderOrder.ListChanged();
 }
 
 void Renderer::Detach() {
   ListRemove(scene().renderers, this);
-  ++gRendererListVersion;
+  scene().renderOrder.ListChanged();
 }
 
 void Renderer::UpdateVisibility(Scene& scene) {
@@ -63,23 +51,7 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvase
   Camera* cam = scene.mainCamera;
   if (!cam) return;
   if (!overCanvases) list.clear = cam->backgroundColor;
-  // The scene's list is in creation order; the draw order is a sorted copy,
-  // kept from frame to frame and sorted again only when it changed.
-  static std::vector<Renderer*> sorted;
-  static uint64_t sortedVersion = ~uint64_t{0};
-  static const Scene* sortedScene = nullptr;
-  auto before = [](const Renderer* a, const Renderer* b) {
-    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                              : a->serial < b->serial;
-  };
-  if (sortedVersion != gRendererListVersion || sortedScene != &scene) {
-    sorted.assign(scene.renderers.begin(), scene.renderers.end());
-    std::sort(sorted.begin(), sorted.end(), before);
-    sortedVersion = gRendererListVersion;
-    sortedScene = &scene;
-  } else if (!std::is_sorted(sorted.begin(), sorted.end(), before)) {
-    std::sort(sorted.begin(), sorted.end(), before);  // a sorting order changed
-  }
+  const std::vector<Renderer*>& sorted = scene.renderOrder.Sorted(scene.renderers);
   const Camera::ScreenMapping screen = cam->Mapping();
   // Sorted, so the renderers over the canvases are the tail of the list.
   const auto split = std::partition_point(sorted.begin(), sorted.end(), [](const Renderer* r) {

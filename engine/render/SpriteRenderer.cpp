@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -26,37 +26,8 @@ void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
 
 GROOVE_COMPONENT(SpriteRenderer)
 
-namespace {
-// The first and the last sizeof(Word) bytes of both texts agree; with
-// sizeof(Word) <= n <= 2 * sizeof(Word) that covers every byte.
-template <class Word>
-bool SameEnds(const char* a, const char* b, size_t n) {
-  Word a0, a1, b0, b1;
-  std::memcpy(&a0, a, sizeof a0);
-  std::memcpy(&a1, a + n - sizeof a1, sizeof a1);
-  std::memcpy(&b0, b, sizeof b0);
-  std::memcpy(&b1, b + n - sizeof b1, sizeof b1);
-  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
-}
-
-// Sprite names are short and checked twice per renderer per frame: names of
-// 4 to 16 bytes are compared as two overlapping words each rather than by a
-// call into the library.
-bool SameName(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n >= 8 && n <= 16) return SameEnds<uint64_t>(a.data(), b.data(), n);
-  if (n >= 4 && n < 8) return SameEnds<uint32_t>(a.data(), b.data(), n);
-  return a == b;
-}
-}  // namespace
-
 const SpriteInfo& SpriteRenderer::Info() const {
-  if (!info_ || !SameName(infoName_, sprite.name)) {
-    info_ = &AssetLibrary::Info(sprite.name);  // the library never moves its entries
-    infoName_ = sprite.name;
-  }
-  return *info_;
+  return runtime().assets().Info(sprite);
 }
 
 Vec2 SpriteRenderer::DrawSize() const {

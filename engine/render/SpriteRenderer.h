@@ -26,11 +26,9 @@ class SpriteRenderer final : public Renderer {
   void AppendDraw(DrawList& list, const Camera::ScreenMapping& screen) const override;
 
  private:
-  // The sprite's size and pivot, looked up again only when the name changes
-  // (visibility and drawing ask for it every frame).
+  // The sprite's size and pivot (visibility and drawing ask for it every
+  // frame): by the sprite's interned id, an index into the library.
   const SpriteInfo& Info() const;
-  mutable const SpriteInfo* info_ = nullptr;
-  mutable std::string infoName_;
 };
 
 }  // namespace groove

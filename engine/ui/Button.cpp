@@ -24,7 +24,7 @@ GROOVE_COMPONENT(Button)
 
 void Button::Click() {
   // By index and size each time: a called operation may change the list.
-  for (size_t i = 0; i < onClick.size(); ++i) onClick[i].Invoke();
+  for (size_t i = 0; i < onClick.size(); ++i) onClick[i].Invoke(runtime().log);
 }
 
 void Button::Validate() {

@@ -48,7 +48,7 @@ void Image::AppendDraw(DrawList& list, const UIBox& box) const {
   Vec2 size = b.Size();
   Vec2 pivotAt = b.PivotPoint();
   if (preserveAspect && !shown->empty()) {
-    Vec2 native = AssetLibrary::Info(shown->name).size;
+    Vec2 native = runtime().assets().Info(*shown).size;
     if (native.x > 0 && native.y > 0 && size.x > 0 && size.y > 0) {
       float aspect = native.x / native.y;
       Vec2 fit =

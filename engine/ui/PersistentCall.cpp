@@ -117,12 +117,11 @@ void PersistentCall::Check(bool allowValue) const {
   if (!found) throw LoadError(where + ": no component of the object has it");
 }
 
-void PersistentCall::Call(const Json& argument) const {
+void PersistentCall::Call(const Json& argument, Log& log) const {
   GameObject* go = target.get();
   if (!go) {
     // The target went away after loading (destroyed by the game): say so.
-    if (Runtime* rt = Runtime::Current())
-      rt->log.Write("UI: call \"" + op + "\" skipped: its target is gone");
+    log.Write("UI: call \"" + op + "\" skipped: its target is gone");
     return;
   }
   // By index: an operation may add components to its own object.
@@ -136,16 +135,16 @@ void PersistentCall::Call(const Json& argument) const {
   }
 }
 
-void PersistentCall::Invoke() const {
-  Call(arg);
+void PersistentCall::Invoke(Log& log) const {
+  Call(arg, log);
 }
 
-void PersistentCall::InvokeWith(float v) const {
+void PersistentCall::InvokeWith(float v, Log& log) const {
   if (!arg.is_null()) {
-    Call(arg);
+    Call(arg, log);
     return;
   }
-  Call(Json(v));
+  Call(Json(v), log);
 }
 
 }  // namespace groove

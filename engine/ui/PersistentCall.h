@@ -7,6 +7,8 @@
 
 namespace groove {
 
+class Log;
+
 // One entry of a button's click list: an operation called by name on a
 // component of the target object, with an optional argument.
 struct PersistentCall {
@@ -19,16 +21,17 @@ struct PersistentCall {
   static void ReadJson(const Json& j, PersistentCall& out, LoadContext& ctx);
   Json ToJson() const;
   void Remap(const CloneMap& m);
-  void Invoke() const;
+  // log: where a call whose target has gone says so.
+  void Invoke(Log& log) const;
   // For value lists: a call without its own argument to an operation that
   // takes a float gets the new value.
-  void InvokeWith(float value) const;
+  void InvokeWith(float value, Log& log) const;
   // Throws LoadError unless the target, the component type and the operation
   // exist and the argument fits. allowValue: a missing float argument is fine.
   void Check(bool allowValue) const;
 
  private:
-  void Call(const Json& argument) const;
+  void Call(const Json& argument, Log& log) const;
 };
 
 }  // namespace groove

@@ -46,7 +46,8 @@ void Slider::SetValue(float v) {
   value = v;
   ApplyToRects();
   if (!changed) return;
-  for (size_t i = 0; i < onValueChanged.size(); ++i) onValueChanged[i].InvokeWith(value);
+  for (size_t i = 0; i < onValueChanged.size(); ++i)
+    onValueChanged[i].InvokeWith(value, runtime().log);
 }
 
 void Slider::SetValueFromScreen(Vec2 p) {

@@ -200,7 +200,7 @@ namespace {
 // Canvases in drawing order: sortingOrder, ties in creation order. An
 // insertion sort into a kept buffer: stable and free of allocation.
 const std::vector<Canvas*>& SortedCanvases(Scene& scene) {
-  static std::vector<Canvas*> sorted;
+  std::vector<Canvas*>& sorted = scene.ui.sortedCanvases;
   sorted.assign(scene.canvases.begin(), scene.canvases.end());
   for (size_t i = 1; i < sorted.size(); ++i) {
     Canvas* c = sorted[i];
@@ -251,21 +251,10 @@ T* FindUp(GameObject& from) {
   return nullptr;
 }
 
-// The first finger's press, between its Began and its Ended.
-struct Press {
-  Ref<Button> button;
-  Ref<Slider> slider;
-};
-Press& CurrentPress() {
-  static Press press;
-  return press;
-}
-
-void ReleasePress() {
-  Press& p = CurrentPress();
-  if (Button* b = p.button.get()) b->pressed = false;
-  p.button = nullptr;
-  p.slider = nullptr;
+void ReleasePress(UIState& p) {
+  if (Button* b = p.pressedButton.get()) b->pressed = false;
+  p.pressedButton = nullptr;
+  p.pressedSlider = nullptr;
 }
 
 bool Usable(const Button* b) {
@@ -333,15 +322,15 @@ UIElement* UISystem::Raycast(Scene& scene, Vec2 p) {
 }
 
 void UISystem::ProcessInput(Scene& scene, const Input& input) {
-  Press& press = CurrentPress();
+  UIState& press = scene.ui;
   if (input.touchCount() == 0) {  // the finger vanished without an end (an ad covered it)
-    ReleasePress();
+    ReleasePress(press);
     return;
   }
   const Touch& t = input.GetTouch(0);
   switch (t.phase) {
     case TouchPhase::Began: {
-      ReleasePress();
+      ReleasePress(press);
       // Rects are fresh from the end of the last frame unless this scene has
       // never been laid out or the screen changed; a tap is rare enough to
       // lay out anew.
@@ -351,23 +340,23 @@ void UISystem::ProcessInput(Scene& scene, const Input& input) {
       Button* b = FindUp<Button>(hit->gameObject());
       if (Usable(b)) {
         b->pressed = true;
-        press.button = b;
+        press.pressedButton = b;
       }
       Slider* s = FindUp<Slider>(hit->gameObject());
       if (Usable(s) && (!b || s->gameObject().IsChildOf(&b->gameObject()))) {
-        press.slider = s;
+        press.pressedSlider = s;
         s->SetValueFromScreen(t.position);
       }
       return;
     }
     case TouchPhase::Moved:
     case TouchPhase::Stationary:
-      if (Slider* s = press.slider.get(); Usable(s)) s->SetValueFromScreen(t.position);
+      if (Slider* s = press.pressedSlider.get(); Usable(s)) s->SetValueFromScreen(t.position);
       return;
     case TouchPhase::Ended: {
-      Button* b = press.button.get();
-      if (Slider* s = press.slider.get(); Usable(s)) s->SetValueFromScreen(t.position);
-      ReleasePress();
+      Button* b = press.pressedButton.get();
+      if (Slider* s = press.pressedSlider.get(); Usable(s)) s->SetValueFromScreen(t.position);
+      ReleasePress(press);
       if (!Usable(b)) return;
       Layout(scene, input.screenWidth(), input.screenHeight());
       UIElement* hit = Raycast(scene, t.position);
@@ -375,7 +364,7 @@ void UISystem::ProcessInput(Scene& scene, const Input& input) {
       return;
     }
     case TouchPhase::Canceled:
-      ReleasePress();
+      ReleasePress(press);
       return;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -38,7 +39,11 @@ constexpr float kLookBelow = 10;           // world units below her that matter
 constexpr float kDrillGap = 1.2f;          // a breakable thing this close below: dive
 constexpr float kSwipePixels = 420;        // a dance swipe's length
 constexpr int kSwipeSteps = 4;             // its moved frames
-constexpr int kRetrySwipeFrames = 50;      // a word still shown this long after a swipe: again
+constexpr int kRetrySwipeFrames = 24;      // a word still shown this long after a swipe: again
+constexpr int kFlickPause = 20;            // frames between two flicks down
+constexpr int kWordSettleFrames = 2;       // a new gesture's word is read this long after it comes
+constexpr int kStoryTapFrames = 45;        // between taps through the story
+constexpr float kBeamHalfWidth = 1.1f;     // world units kept clear of the boss's aim
 constexpr int kPanelPause = 30;            // frames to read a panel before tapping it
 constexpr int64_t kStuckFrames = 60 * 60;  // a minute with nothing moving on is a failure
 
@@ -70,8 +75,10 @@ void Autopilot::FindObjects() {
   scene_ = runtime_.scene();
   gm_ = nullptr;
   dance_ = nullptr;
+  bossBrain_ = nullptr;
   heroine_ = gestureWord_ = menu_ = startButton_ = selectionPanel_ = gameOver_ = retryButton_ =
       newLesson_ = learnLater_ = nullptr;
+  announcements_ = announcementsOk_ = nullptr;
   moveButtons_.clear();
   consentButtons_.clear();
   if (!scene_) return;
@@ -85,6 +92,7 @@ void Autopilot::FindObjects() {
   gm_ = scene_->FindObjectOfType<MyGameManager>();
   if (gm_) {
     dance_ = gm_->danceMovesManager.get();
+    bossBrain_ = gm_->bossBrain.get();
     if (gm_->playerScript) heroine_ = &gm_->playerScript->gameObject();
     gameOver_ = gm_->gameOver.get();
     newLesson_ = gm_->readyForNextLesson.get();
@@ -95,6 +103,8 @@ void Autopilot::FindObjects() {
   startButton_ = find("StartButton");
   retryButton_ = find("RetryButton");
   learnLater_ = find("LearnLaterButton");
+  announcementsOk_ = find("AnnouncementsOk");
+  if (gm_) announcements_ = gm_->announcementsPanel.get();
   for (const char* name : {"DanceMoveSecret", "DanceMoveBreak", "DanceMoveFox", "DanceMoveBasic"})
     if (GameObject* b = find(name)) moveButtons_.push_back(b);
   // The consent scene: the policy, its confirmation, the terms, theirs; the
@@ -156,18 +166,31 @@ void Autopilot::GatherHazards(Vec2& heroMin, Vec2& heroMax) {
       continue;
     }
     const std::string& tag = go.tag;
-    Hazard h{Hazard::Kind::Hard, min, max};
-    if (tag == "HardObstacle" || tag == "BossAttack")
+    Hazard h{Hazard::Kind::Hard, min, max, "hard obstacle"};
+    if (tag == "HardObstacle" || tag == "BossAttack") {
       h.kind = Hazard::Kind::Hard;
-    else if (tag == "Obstacle")
+      if (tag == "BossAttack") h.cause = "boss attack";
+    } else if (tag == "Obstacle") {
       h.kind = Hazard::Kind::Soft;
-    else if (tag == "Warning")
+      h.cause = "obstacle";
+    } else if (tag == "Warning")
       h.kind = Hazard::Kind::Battle;
     else if (tag == "Coin2")
       h.kind = Hazard::Kind::Coin;
     else
       continue;
     hazards_.push_back(h);
+  }
+  // The boss aims where she was when its beam began and slides there: keep
+  // out of the column below its head from the aim to the end of the shot.
+  if (bossBrain_ && Active(gm_->upperBoss)) {
+    using Phase = BossBrain::BeamAttackPhase;
+    Phase p = bossBrain_->beamAttackPhase;
+    if (p == Phase::Start || p == Phase::Move || p == Phase::Shoot) {
+      float x = gm_->upperBoss->position().x;
+      hazards_.push_back(Hazard{Hazard::Kind::Hard, Vec2{x - kBeamHalfWidth, -100},
+                                Vec2{x + kBeamHalfWidth, 100}, "boss attack"});
+    }
   }
 }
 
@@ -225,8 +248,14 @@ void Autopilot::Steer() {
   const float w = static_cast<float>(in.screenWidth()), hgt = static_cast<float>(in.screenHeight());
   Vec2 heroMin, heroMax;
   GatherHazards(heroMin, heroMax);
+  lastHeroMin_ = heroMin;
+  lastHeroMax_ = heroMax;
   bool drill = false;
   float x = ChooseX(heroMin, heroMax, drill);
+  if (flickWait_ > 0) {
+    --flickWait_;
+    drill = false;
+  }
   float heroX = heroine_->position().x;
   if (!down_) {
     Vec2 at{w * 0.5f, hgt * kGripHeight};
@@ -243,6 +272,7 @@ void Autopilot::Steer() {
       return;
     }
     plan_.push_back({TouchPhase::Moved, {at_.x, at_.y - flick}});
+    flickWait_ = kFlickPause;
     return;
   }
   float speed = 1;
@@ -261,8 +291,16 @@ void Autopilot::Steer() {
   }
 }
 
+bool Autopilot::GestureAsked() const {
+  return dance_ && dance_->activateDanceMove && Active(gestureWord_);
+}
+
+bool Autopilot::StoryShown() const {
+  return gm_ && Active(gm_->storyRewardPanel);
+}
+
 void Autopilot::DanceBattle() {
-  if (!dance_->activateDanceMove || !Active(gestureWord_)) {
+  if (!GestureAsked()) {
     Release();
     return;
   }
@@ -271,7 +309,13 @@ void Autopilot::DanceBattle() {
   const std::string& name = word->sprite.name;
   int index = dance_->currentDanceMoveGesture;
   ++swipeAge_;
-  if (index == swipedGesture_ && swipeAge_ < kRetrySwipeFrames) {
+  if (index != seenGesture_) {
+    seenGesture_ = index;
+    seenAge_ = 0;
+  }
+  // The word of a new gesture is put up in the frames after it begins.
+  if (++seenAge_ <= kWordSettleFrames ||
+      (index == swipedGesture_ && swipeAge_ < kRetrySwipeFrames)) {
     Release();
     return;
   }
@@ -312,14 +356,28 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
       for (const auto& b : consentButtons_)
         if (!tapped) tapped = TapIfShown(b);
       if (!tapped) Release();
-    } else if (dance_ && dance_->danceBattleStarted) {
+    } else if (GestureAsked()) {
       DanceBattle();
+    } else if (dance_ && dance_->danceBattleStarted) {
+      Release();  // the battle's words and poses come and go: wait for the next word
+    } else if (StoryShown()) {
+      // The story moves on with a tap anywhere.
+      if (++storyTapAge_ >= kStoryTapFrames) {
+        storyTapAge_ = 0;
+        const Input& in = runtime_.input;
+        PlanTap({static_cast<float>(in.screenWidth()) * 0.5f,
+                 static_cast<float>(in.screenHeight()) * 0.5f});
+      } else {
+        Release();
+      }
     } else if (gm_->gameStarted && !gm_->dead && heroine_) {
       Steer();
     } else if (Active(gameOver_)) {
       if (!TapIfShown(retryButton_)) Release();
     } else if (Active(newLesson_)) {
       if (!TapIfShown(learnLater_)) Release();
+    } else if (Active(announcements_)) {
+      if (!TapIfShown(announcementsOk_)) Release();  // the first start's news, read
     } else if (Active(selectionPanel_)) {
       bool tapped = false;
       for (const auto& b : moveButtons_)
@@ -352,7 +410,7 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
 }
 
 std::string Autopilot::CauseOfDeath() const {
-  if (inBattle_) return "dance battle";
+  if (inBattle_) return current_.bossReached && gm_ && gm_->boss ? "boss battle" : "dance battle";
   if (!heroine_ || !scene_) return "unknown";
   const Collider2D* mine = nullptr;
   for (const Collider2D* c : scene_->colliders)
@@ -365,12 +423,25 @@ std::string Autopilot::CauseOfDeath() const {
     if (tag == "Obstacle") return "obstacle";
     if (tag == "BossAttack") return "boss attack";
   }
+  // The world is cleared in the frame of the death: what was closest to her
+  // in the frame before is what she met.
+  const Hazard* nearest = nullptr;
+  float best = 1e30f;
+  for (const Hazard& h : hazards_) {
+    if (h.kind != Hazard::Kind::Hard && h.kind != Hazard::Kind::Soft) continue;
+    float dx = std::max({h.min.x - lastHeroMax_.x, lastHeroMin_.x - h.max.x, 0.f});
+    float dy = std::max({h.min.y - lastHeroMax_.y, lastHeroMin_.y - h.max.y, 0.f});
+    if (dx + dy < best) {
+      best = dx + dy;
+      nearest = &h;
+    }
+  }
+  if (nearest && best < 1.5f) return nearest->cause;
   return "unknown";
 }
 
 void Autopilot::EndRun(bool died) {
   const MyGameManager& gm = *gm_;
-  current_.score = gm.gameTime;
   if (gm.coinsAmountScript) current_.coins = gm.coinsAmountScript->coins;
   current_.death = died ? CauseOfDeath() : "none: the time ran out";
   if (inBattle_ && died) ++current_.battlesLost;
@@ -405,8 +476,15 @@ void Autopilot::Observe() {
   }
   if (!inRun_) return;
   current_.seconds += kFrameSeconds;
+  // The death's own frame may already have started the clock again.
+  if (!gm.dead) current_.score = gm.gameTime;
   if (gm.boss) current_.bossReached = true;
-  bool battle = dance_ && dance_->danceBattleStarted;
+  if (StoryShown()) {
+    current_.storySeen = true;
+    if (current_.bossReached) current_.bossBeaten = true;
+    idleFrames_ = 0;
+  }
+  bool battle = (dance_ && dance_->danceBattleStarted) || GestureAsked();
   if (battle && !inBattle_) {
     swipedGesture_ = -1;
     swipeAge_ = 0;

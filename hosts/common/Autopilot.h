@@ -19,6 +19,7 @@
 #include "hosts/common/ScriptRunner.h"
 
 namespace groove {
+class BossBrain;
 class DanceMovesManager;
 class GameObject;
 class MyGameManager;
@@ -74,6 +75,7 @@ class Autopilot {
   struct Hazard {
     enum class Kind { Hard, Soft, Battle, Coin } kind;
     Vec2 min, max;
+    const char* cause;  // what a death by it is called
   };
 
   void FindObjects();
@@ -84,6 +86,8 @@ class Autopilot {
   void Release();
   void Steer();
   void DanceBattle();
+  bool GestureAsked() const;  // a battle (or the boss's grip) shows a word to swipe
+  bool StoryShown() const;
   void GatherHazards(Vec2& heroMin, Vec2& heroMax);
   float ChooseX(Vec2 heroMin, Vec2 heroMax, bool& drill) const;
   std::string CauseOfDeath() const;
@@ -99,9 +103,11 @@ class Autopilot {
   Scene* scene_ = nullptr;
   Ref<MyGameManager> gm_;
   Ref<DanceMovesManager> dance_;
+  Ref<BossBrain> bossBrain_;
   Ref<GameObject> heroine_, gestureWord_;
   Ref<GameObject> menu_, startButton_, selectionPanel_, gameOver_, retryButton_;
   Ref<GameObject> newLesson_, learnLater_;
+  Ref<GameObject> announcements_, announcementsOk_;
   std::vector<Ref<GameObject>> moveButtons_;     // the best move first
   std::vector<Ref<GameObject>> consentButtons_;  // the furthest step first
 
@@ -113,10 +119,15 @@ class Autopilot {
   std::deque<Planned> plan_;
   std::vector<Hazard> hazards_;  // reused every frame
   int waitFrames_ = 0;
+  int flickWait_ = 0;
+  Vec2 lastHeroMin_, lastHeroMax_;
 
   // The dance battle's progress as the autopilot saw it.
   int swipedGesture_ = -1;
   int swipeAge_ = 0;
+  int seenGesture_ = -1;  // the gesture index last seen, and for how many frames
+  int seenAge_ = 0;
+  int storyTapAge_ = 0;
 
   // Bookkeeping of runs.
   bool inRun_ = false;

@@ -158,7 +158,7 @@ bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& erro
     error = "the asset folder " + root + " does not exist";
     return false;
   }
-  AssetLibrary::SetRoot(fs::absolute(root, ec).lexically_normal().string());
+  runtime.assets().SetRoot(fs::absolute(root, ec).lexically_normal().string());
   runtime.files.SetRoot(dataDir.empty() ? DefaultDataDir() : dataDir);
   runtime.SetScreen(screenWidth, screenHeight);
   runtime.SetSafeArea(safeArea);
@@ -167,7 +167,7 @@ bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& erro
 
   bool byIndex = scene.empty() || AllDigits(scene);
   try {
-    runtime.scenes.LoadBuildList(AssetLibrary::Root());
+    runtime.scenes.LoadBuildList(runtime.assets().Root());
   } catch (const LoadError& e) {
     if (byIndex) {
       error = e.what();

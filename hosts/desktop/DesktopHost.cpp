@@ -66,7 +66,6 @@ bool DesktopHost::Open(const Options& options) {
     error_ = std::string("cannot create a renderer: ") + SDL_GetError();
     return false;
   }
-  painter_ = std::make_unique<DrawListPainter>(renderer_);
   platform_ = std::make_unique<DesktopPlatform>([this](const std::string& line) {
     if (runtime_) runtime_->log.Write(line);
   });
@@ -75,6 +74,7 @@ bool DesktopHost::Open(const Options& options) {
     platform_->OpenHaptic();
   }
   runtime_ = std::make_unique<Runtime>(platform_.get(), nullptr);
+  painter_ = std::make_unique<DrawListPainter>(renderer_, runtime_->assets());
   if (options.audio) mixer_.Open();
   UpdateBox();
   runtime_->SetScreen(box_.width, box_.height);

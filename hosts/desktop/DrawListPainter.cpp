@@ -24,8 +24,8 @@ constexpr Color kCameraPlaceholder{0.08f, 0.08f, 0.11f, 1};
 
 }  // namespace
 
-DrawListPainter::DrawListPainter(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer) {
+DrawListPainter::DrawListPainter(SDL_Renderer* renderer, AssetLibrary& assets)
+    : renderer_(renderer), sprites_(renderer, assets), texts_(renderer) {
   white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (white_) {
     Uint32 pixel = 0xffffffffu;

@@ -13,9 +13,12 @@
 
 namespace groove {
 
+class AssetLibrary;
+
 class DrawListPainter {
  public:
-  explicit DrawListPainter(SDL_Renderer* renderer);
+  // assets: where the sprites drawn are read from (the runtime's library).
+  DrawListPainter(SDL_Renderer* renderer, AssetLibrary& assets);
   ~DrawListPainter();
   DrawListPainter(const DrawListPainter&) = delete;
   DrawListPainter& operator=(const DrawListPainter&) = delete;

@@ -34,7 +34,7 @@ const std::vector<char>* SpriteCache::Source(const std::string& name) {
   auto it = sources_.find(name);
   if (it != sources_.end()) return &it->second;
   if (broken_.count(name)) return nullptr;
-  std::string path = AssetLibrary::Path("art/" + name + ".svg");
+  std::string path = assets_.Path("art/" + name + ".svg");
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) bytes.clear();
@@ -69,7 +69,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
 
   // Rasterize with the file's own aspect and let the copy stretch it, so the
   // size bucket is a single number: the long side at the larger scale.
-  const SpriteInfo& info = AssetLibrary::Info(name);
+  const SpriteInfo& info = assets_.Info(name);
   float nativeW = std::max(info.size.x * AssetLibrary::kPixelsPerUnit, 1.f);
   float nativeH = std::max(info.size.y * AssetLibrary::kPixelsPerUnit, 1.f);
   float scale = std::max(std::fabs(widthPx) / nativeW, std::fabs(heightPx) / nativeH);

@@ -14,9 +14,12 @@
 
 namespace groove {
 
+class AssetLibrary;
+
 class SpriteCache {
  public:
-  explicit SpriteCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+  SpriteCache(SDL_Renderer* renderer, AssetLibrary& assets)
+      : renderer_(renderer), assets_(assets) {}
   ~SpriteCache();
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
@@ -61,6 +64,7 @@ class SpriteCache {
   void Evict(std::unordered_map<std::string, Entry>::iterator it);
 
   SDL_Renderer* renderer_;
+  AssetLibrary& assets_;
   std::unordered_map<std::string, std::vector<char>> sources_;  // SVG bytes by name
   std::unordered_set<std::string> broken_;                      // reported already
   std::unordered_map<std::string, Entry> textures_;  // key: name '@' bucket, or name '#' w 'x' h

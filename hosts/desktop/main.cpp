@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "hosts/common/Autopilot.h"
 #include "hosts/common/PlaySession.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
@@ -29,7 +30,8 @@ void Usage(std::FILE* to) {
                "  --screenshot OUT    write what the window shows once the run is over\n"
                "  --record FILE       write every frame's input, to replay the run later\n"
                "  --replay FILE       play a recording again (its seed, screen and saves)\n"
-               "  --digest N          print the state digest every N frames\n");
+               "  --digest N          print the state digest every N frames\n"
+               "  --bot               the autopilot plays (--bot-seconds S, --bot-runs N)\n");
 }
 
 }  // namespace
@@ -101,7 +103,8 @@ int main(int argc, char** argv) {
     return ScriptRunner::kUnreadable;
   }
 
-  bool scripted = !run.script.empty() || run.frames > 0 || options.offscreen || session.replaying();
+  bool scripted =
+      !run.script.empty() || run.frames > 0 || options.offscreen || session.replaying() || run.bot;
   if (!scripted) {
     host.beforeFrame = [&](groove::Runtime& rt, double dt) {
       session.BeforeFrame(rt, dt, focus.Take());
@@ -130,8 +133,19 @@ int main(int argc, char** argv) {
   if (session.replaying()) code = session.Replay(host.runtime(), runner, driver);
   if (run.frames > 0) code = runner.RunFrames(run.frames);
   if (code == ScriptRunner::kHeld && !run.script.empty()) code = runner.RunFile(run.script);
+  if (code == ScriptRunner::kHeld && run.bot) {
+    // The autopilot plays in the window (paced by the display when there is one).
+    groove::host::Autopilot bot(host.runtime(), std::cout, std::cerr);
+    bool echo = run.log;
+    host.runtime().log.SetSink([&bot, echo](const std::string& line) {
+      if (echo) std::cout << "log: " << line << "\n";
+      bot.OnLogLine(line);
+    });
+    code = bot.Play(run.botSeconds > 0 ? run.botSeconds : groove::host::Autopilot::kDefaultSeconds,
+                    run.botRuns, driver, run.soakEvery);
+  }
   // Something to look at even when nothing was asked to run.
-  if (code == ScriptRunner::kHeld && runner.framesRun() == 0 && !session.replaying())
+  if (code == ScriptRunner::kHeld && runner.framesRun() == 0 && !session.replaying() && !run.bot)
     code = runner.RunFrames(1);
   session.Finish();
   std::cout << runner.Summary() << std::endl;

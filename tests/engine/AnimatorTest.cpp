@@ -488,16 +488,17 @@ namespace {
 // checks against objects run when the scenes that use them load.
 TEST(AnimatorAssetsTest, EveryShippedControllerLoads) {
   namespace fs = std::filesystem;
-  fs::path root = fs::path(AssetLibrary::Root()) / "anim";
+  AssetLibrary assets;
+  fs::path root = fs::path(assets.Root()) / "anim";
   if (!fs::exists(root)) GTEST_SKIP() << "no assets/anim yet";
   int controllers = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     std::string name = entry.path().filename().string();
     if (name.size() < 16 || name.substr(name.size() - 16) != ".controller.json") continue;
-    std::string rel = fs::relative(entry.path(), AssetLibrary::Root()).generic_string();
+    std::string rel = fs::relative(entry.path(), assets.Root()).generic_string();
     ++controllers;
     try {
-      AnimatorController::Load(rel);
+      AnimatorController::Load(assets, rel);
     } catch (const LoadError& e) {
       ADD_FAILURE() << e.what();
     }

@@ -29,17 +29,11 @@ const std::string kFixtures = std::string(GROOVE_TEST_DIR) + "/fixtures/loader";
 // Prefab paths in the fixtures are relative to the asset root.
 class LoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedRoot_ = AssetLibrary::Root();
-    AssetLibrary::SetRoot(kFixtures);
-    SceneProbeCalls().clear();
-  }
-  void TearDown() override { AssetLibrary::SetRoot(savedRoot_); }
-  std::string savedRoot_;
+  void SetUp() override { SceneProbeCalls().clear(); }
 };
 
 TEST_F(LoaderTest, AGoodSceneBuildsWhatItSays) {
-  test::TestWorld world(kFixtures + "/good.json");
+  test::TestWorld world(kFixtures + "/good.json", kFixtures);
   Scene& s = world.scene();
   EXPECT_EQ(s.name(), "Good");
   GameObject* gm = s.Find("GameManager");
@@ -186,6 +180,7 @@ TEST_F(LoaderTest, BadDataIsALoadErrorNamingFileObjectAndField) {
   for (const BadCase& k : cases) {
     SceneProbeCalls().clear();
     Runtime runtime;
+    runtime.assets().SetRoot(kFixtures);
     std::string message;
     try {
       auto scene = SceneLoader::LoadFromJson(runtime, Json::parse(k.json), "bad.json");
@@ -202,11 +197,13 @@ TEST_F(LoaderTest, BadDataIsALoadErrorNamingFileObjectAndField) {
 
 TEST_F(LoaderTest, FileErrorsNameTheFile) {
   Runtime runtime;
+  runtime.assets().SetRoot(kFixtures);
   struct Case {
     std::string path;
     std::string mention;
   } cases[] = {
       {kFixtures + "/broken.json", "not valid JSON"},
+      {kFixtures + "/huge_number.json", "not valid JSON"},  // a number past double's range
       {kFixtures + "/nowhere.json", "cannot open the file"},
   };
   for (const Case& k : cases) {

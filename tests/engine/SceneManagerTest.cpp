@@ -34,14 +34,11 @@ const std::string kFixtures = std::string(GROOVE_TEST_DIR) + "/fixtures/loader";
 class SceneManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedRoot_ = AssetLibrary::Root();
-    AssetLibrary::SetRoot(kFixtures);
+    runtime.assets().SetRoot(kFixtures);
     SceneProbeCalls().clear();
     runtime.scenes.LoadBuildList(kFixtures);
   }
-  void TearDown() override { AssetLibrary::SetRoot(savedRoot_); }
   void Frame() { runtime.Frame(1.0 / 60.0); }
-  std::string savedRoot_;
   Runtime runtime;
 };
 

@@ -103,15 +103,14 @@ TEST_F(VisibilityTest, SwitchedOffSpritesSayNothingAndHandlersMayDestroy) {
   EXPECT_EQ(p->invisible, 0);
 }
 
-// The renderer keeps its sprite's size from the last lookup and looks again
-// only when the name changed, so a rename to a name of the same length that
-// differs in a single byte (first or last, short or long names) must show.
+// The renderer looks its sprite up by id, so a rename (to a name of the same
+// length that differs in a single byte, first or last, short or long names)
+// must show at the new art's size.
 TEST_F(VisibilityTest, RenamedSpritesDrawAtTheSizeOfTheirNewArt) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "groove-renamed-sprites";
+  const fs::path root = fs::path(world.dataDir) / "assets";  // this test's own folder
   fs::create_directories(root / "art");
-  const std::string savedRoot = AssetLibrary::Root();
-  AssetLibrary::SetRoot(root.string());
+  world.runtime().assets().SetRoot(root.string());
   int width = 100;
   auto art = [&](const std::string& name) {
     std::ofstream(root / "art" / (name + ".svg"))
@@ -128,19 +127,16 @@ TEST_F(VisibilityTest, RenamedSpritesDrawAtTheSizeOfTheirNewArt) {
     return items.empty() ? 0.f : items[0].size.x / ppu * AssetLibrary::kPixelsPerUnit;
   };
   for (size_t length : {1, 3, 4, 7, 8, 12, 16, 17, 30}) {
-    const std::string base =
-        ("rn" + std::string(30, 'a')).substr(0, length);  // unique to this test
+    const std::string base = ("rn" + std::string(30, 'a')).substr(0, length);
     std::string lastDiffers = base, firstDiffers = base;
     lastDiffers.back() = 'b';
     firstDiffers.front() = 's';
     for (const std::string& name : {base, lastDiffers, firstDiffers}) {
       const int w = art(name);
-      sr->sprite.name = name;
+      sr->sprite.SetName(name);
       EXPECT_FLOAT_EQ(drawnWidth(), static_cast<float>(w)) << name;
     }
   }
-  AssetLibrary::SetRoot(savedRoot);
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -32,8 +32,7 @@ void Refuse(const std::string& why, const std::string& message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  groove::AssetLibrary::SetRoot(GROOVE_ASSET_DIR);
-  g_runtime = new groove::Runtime();
+  g_runtime = new groove::Runtime();  // on the build's asset folder
   g_runtime->log.SetSink([](const std::string&) {});
   g_file = "/tmp/groove-loader-fuzz-" + std::to_string(::getpid()) + ".json";
   return 0;
@@ -56,11 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           {"objects", groove::Json::array({{{"name", "Instance"}, {"prefab", g_file}}})}};
       auto scene = groove::SceneLoader::LoadFromJson(*g_runtime, doc, "fuzz-scene.json");
     } else {
-      groove::Json doc = groove::SceneLoader::ReadJsonFile(g_file);
+      groove::Json doc = g_runtime->assets().ReadJsonFile(g_file);
       if (kind == 'C')
-        groove::AnimationClip::FromJson(doc, g_file);
+        groove::AnimationClip::FromJson(doc, g_file, g_runtime->assets());
       else
-        groove::AnimatorController::FromJson(doc, g_file);
+        groove::AnimatorController::FromJson(doc, g_file, g_runtime->assets());
     }
   } catch (const groove::LoadError& e) {
     std::string m = e.what();

@@ -23,9 +23,10 @@ TestWorld::TestWorld() : dataDir(FreshDataDir()), runtime_(std::make_unique<Runt
   runtime_->SetScene(std::make_unique<Scene>(*runtime_, "test"));
 }
 
-TestWorld::TestWorld(const std::string& scenePath)
+TestWorld::TestWorld(const std::string& scenePath, const std::string& assetRoot)
     : dataDir(FreshDataDir()), runtime_(std::make_unique<Runtime>()) {
   runtime_->files.SetRoot(dataDir);
+  if (!assetRoot.empty()) runtime_->assets().SetRoot(assetRoot);
   runtime_->scenes.LoadFileNow(scenePath);
 }
 

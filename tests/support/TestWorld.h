@@ -14,7 +14,9 @@ namespace groove::test {
 class TestWorld {
  public:
   TestWorld();
-  explicit TestWorld(const std::string& scenePath);  // relative to assets/ or absolute
+  // scenePath: relative to the asset root or absolute; assetRoot: the
+  // runtime's asset root when not the game's assets.
+  explicit TestWorld(const std::string& scenePath, const std::string& assetRoot = "");
   ~TestWorld();
 
   Runtime& runtime() { return *runtime_; }
