@@ -31,6 +31,7 @@ class DesktopHost {
     // A simulated notch and bars (logical pixels of the window's edges),
     // passed to the game as the safe area of the part the game covers.
     ScreenInsets safeArea;
+    bool syntheticCamera = false;  // a made-up rear camera instead of the machine's
   };
 
   DesktopHost() = default;
