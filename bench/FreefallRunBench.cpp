@@ -5,6 +5,9 @@
 // the shield keeps smashing enemies and obstacles and sending coins to the
 // counter. Also counts heap allocations per frame: spawns instantiate
 // templates, so unlike the bare engine this is not zero.
+//
+// A second case measures the boss fight: beams, the spark's grip and boss
+// dance battles answered by swipes, with nothing spawned.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "bench/CountingAllocator.h"
+#include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -36,7 +40,6 @@ until Scene.buildIndex == 1 within 120
 frames 10
 set MyGameManager.tutorialCompleted true
 tap AnnouncementsOk
-frames 20
 tap StartButton
 frames 20
 tap DanceMoveBasic
@@ -149,6 +152,133 @@ void BM_FreefallRunFrameTimes(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
 }
 BENCHMARK(BM_FreefallRunFrameTimes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- the boss fight ----
+
+// As above, but the boss time comes at once.
+constexpr const char* kStartBoss = R"(
+until Scene.buildIndex == 1 within 120
+frames 10
+set MyGameManager.tutorialCompleted true
+tap AnnouncementsOk
+tap StartButton
+frames 20
+tap DanceMoveBasic
+until MyGameManager.gameStarted == true within 240
+set MyGameManager.timeForBossBattle 0.5
+until Boss/BossBrain.currentBossState == 1 within 1200
+)";
+
+class BossFight {
+ public:
+  BossFight() {
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "groove-bench-boss").string();
+    std::filesystem::remove_all(data);
+    host::RunnerOptions options;
+    options.dataDir = data;
+    options.scene = "1";
+    std::string error;
+    std::ostringstream out, err;
+    if (!options.Apply(runtime_, out, error)) Fail(error);
+    host::ScriptRunner runner(runtime_, out, err);
+    std::istringstream script(kStartBoss);
+    if (runner.Run(script, "start") != host::ScriptRunner::kHeld) Fail(err.str());
+    Scene& scene = *runtime_.scene();
+    gameManager_ = scene.FindObjectOfType<MyGameManager>();
+    player_ = scene.FindObjectOfType<PlayerScript>();
+    danceMoves_ = scene.FindObjectOfType<DanceMovesManager>();
+    brain_ = scene.FindObjectOfType<BossBrain>();
+    if (!gameManager_ || !player_ || !danceMoves_ || !brain_) Fail("the game scene lacks a part");
+    // The beam passes through her: only the boss dance battles could end the
+    // fight, and they are answered.
+    player_->protectedByBreakDanceShield = true;
+    for (int i = 0; i < 60 * 60; ++i) Frame();  // a minute into the fight
+  }
+
+  void Frame() {
+    // The boss never falls: its third escape would open the story.
+    if (brain_->timesFreeFromConstraint == 2) {
+      brain_->timesFreeFromConstraint = 0;
+      brain_->bossHP = BossBrain::kHitPoints;
+    }
+    Answer();
+    runtime_.Frame(host::ScriptRunner::kFrameSeconds);
+    runtime_.input.Clear();
+  }
+  Runtime& runtime() { return runtime_; }
+  long long Escapes() const { return escapes_; }
+  bool Over() const {
+    return gameManager_->dead || !gameManager_->gameStarted || !brain_->enabled();
+  }
+
+ private:
+  // A swipe of the expected word over four frames, once the gesture is asked.
+  void Answer() {
+    // The word counts once the battle has chosen it for this gesture.
+    if (swipeFrame_ == 0 &&
+        !(danceMoves_->activateDanceMove && danceMoves_->chooseEstablishedOnce &&
+          !danceMoves_->nextGesture && danceMoves_->currentDanceMoveGesture != lastAnswered_))
+      return;
+    if (swipeFrame_ == 0) {
+      const std::string& w = danceMoves_->currentPerformingGesture;
+      dx_ = w == "left" ? -300.f : w == "right" ? 300.f : 0.f;
+      dy_ = w == "down" ? -300.f : w == "up" ? 300.f : 0.f;
+      lastAnswered_ = danceMoves_->currentDanceMoveGesture;
+      if (lastAnswered_ == danceMoves_->numberOfGesturesForDanceMove) ++escapes_;
+    }
+    static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved,
+                                             TouchPhase::Moved, TouchPhase::Ended};
+    const float k = swipeFrame_ == 0 ? 0.f : swipeFrame_ == 1 ? 0.5f : 1.f;
+    touch_[0].phase = kPhases[swipeFrame_];
+    touch_[0].position = {540 + dx_ * k, 900 + dy_ * k};
+    runtime_.input.SetFrame(touch_, false);
+    swipeFrame_ = (swipeFrame_ + 1) % 4;
+    if (swipeFrame_ == 0 && !danceMoves_->activateDanceMove) lastAnswered_ = -1;
+  }
+
+  [[noreturn]] static void Fail(const std::string& why) {
+    std::fprintf(stderr, "bench: %s\n", why.c_str());
+    std::exit(1);
+  }
+  Runtime runtime_;
+  MyGameManager* gameManager_ = nullptr;
+  PlayerScript* player_ = nullptr;
+  DanceMovesManager* danceMoves_ = nullptr;
+  BossBrain* brain_ = nullptr;
+  std::vector<Touch> touch_ = std::vector<Touch>(1);
+  int swipeFrame_ = 0;
+  int lastAnswered_ = -1;
+  float dx_ = 0, dy_ = 0;
+  long long escapes_ = 0;
+};
+
+void BM_BossFightFrame(benchmark::State& state) {
+  BossFight fight;
+  const long long escapesBefore = fight.Escapes();
+  long long logLines = 0;
+  fight.runtime().log.SetSink([&](const std::string&) { ++logLines; });
+  const long long allocsBefore = bench::Allocations();
+  long long frames = 0;
+  for (auto _ : state) {
+    fight.Frame();
+    ++frames;
+  }
+  if (fight.Over()) state.SkipWithError("the fight ended; the figures are not of a fight");
+  const double n = frames ? static_cast<double>(frames) : 1;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
+  state.counters["escapes_per_minute"] =
+      static_cast<double>(fight.Escapes() - escapesBefore) / n * 3600;
+  // The debug lines the fight must write (the lightning's colour at each
+  // gesture, the repeated draw after a grip) each make a string.
+  state.counters["log_lines_per_frame"] = static_cast<double>(logLines) / n;
+  state.counters["objects"] = static_cast<double>(fight.runtime().scene()->ObjectCount());
+}
+BENCHMARK(BM_BossFightFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3600)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace groove

@@ -7,6 +7,7 @@ namespace groove {
 
 void BeamObjectScript::Describe(Schema<BeamObjectScript>& s) {
   s.Field("bossBrain", &BeamObjectScript::bossBrain)
+      .Required()
       .Op("BeamAttackEnded", &BeamObjectScript::BeamAttackEnded);
 }
 

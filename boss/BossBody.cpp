@@ -8,6 +8,7 @@ namespace groove {
 
 void BossBody::Describe(Schema<BossBody>& s) {
   s.Field("bossBrain", &BossBody::bossBrain)
+      .Required()
       .Op("ConstraintAttackStart", &BossBody::ConstraintAttackStart);
 }
 

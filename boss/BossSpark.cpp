@@ -15,6 +15,7 @@ void BossSpark::Describe(Schema<BossSpark>& s) {
       .Field("middleBossSprites", &BossSpark::middleBossSprites)
       .Field("middleBoss", &BossSpark::middleBoss)
       .Field("bossBrain", &BossSpark::bossBrain)
+      .Required()
       .Op("ChangeMiddleBossSprite", &BossSpark::ChangeMiddleBossSprite)
       .Op("ReadyForBossDanceBattle", &BossSpark::ReadyForBossDanceBattle);
 }

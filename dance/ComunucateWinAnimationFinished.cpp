@@ -8,7 +8,10 @@ namespace groove {
 
 void ComunucateWinAnimationFinished::Describe(Schema<ComunucateWinAnimationFinished>& s) {
   using C = ComunucateWinAnimationFinished;
-  s.Field("danceMovesManager", &C::danceMovesManager).Field("gameManager", &C::gameManager);
+  s.Field("danceMovesManager", &C::danceMovesManager)
+      .Required()
+      .Field("gameManager", &C::gameManager)
+      .Required();
   s.Op("ImDone", &C::ImDone);
 }
 

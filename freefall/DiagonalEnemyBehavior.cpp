@@ -12,6 +12,7 @@ namespace groove {
 void DiagonalEnemyBehavior::Describe(Schema<DiagonalEnemyBehavior>& s) {
   using D = DiagonalEnemyBehavior;
   s.Field("rb", &D::rb)
+      .Required()
       .Private("speed", &D::speed)
       .Private("angle", &D::angle)
       .Private("targetPosition", &D::targetPosition)

@@ -10,9 +10,11 @@ namespace groove {
 
 void EnemyBehaivior::Describe(Schema<EnemyBehaivior>& s) {
   s.Field("rb", &EnemyBehaivior::rb)
+      .Required()
       .Private("speed", &EnemyBehaivior::speed)
       .Private("gameManager", &EnemyBehaivior::gameManager)
-      .Field("enemyAnimator", &EnemyBehaivior::enemyAnimator);
+      .Field("enemyAnimator", &EnemyBehaivior::enemyAnimator)
+      .Required();
   s.Op("BackToIdle", &EnemyBehaivior::BackToIdle);
 }
 

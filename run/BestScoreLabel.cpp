@@ -10,7 +10,9 @@ namespace groove {
 void BestScoreLabel::Describe(Schema<BestScoreLabel>& s) {
   using B = BestScoreLabel;
   s.Field("gameManager", &B::gameManager)
+      .Required()
       .Field("label", &B::label)
+      .Required()
       .Field("prefix", &B::prefix)
       .Field("hideUntilScored", &B::hideUntilScored);
 }

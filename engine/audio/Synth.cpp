@@ -676,6 +676,36 @@ const Song& StorySong() {
   return song;
 }
 
+// D minor funk for the rhythm prototype: syncopated kick, chopped octave
+// bass and a call-and-answer lead, steady enough to tap along to.
+const Song& PrototypeSong() {
+  static const Song song{118.0, 16,
+      {"Dm", "G", "Dm", "Am", "Bb", "C", "Dm", "A"},
+      {
+          {Part::kDrum, Kick, 0, 0.82, 0.0, 0.0, 0.0,
+           {"x..x..x...x..x..", "x..x..x...x.....", "x..x..x...x..x..", "x..x..x...x.x.x."}},
+          {Part::kDrum, Snare, 0, 0.36, 0.05, 0.0, 0.05,
+           {"....x.......x...", "....x.......x..o", "....x.......x...", "....x..o....x.xx"}},
+          {Part::kDrum, Hat<60, 70>, 0, 0.2, 0.3, 0.0, 0.0, {"xoxoxoxxxoxoxoxo"}},
+          {Part::kDrum, Hat<9, 300>, 0, 0.1, -0.3, 0.0, 0.0, {"......x.......x."}},
+          {Part::kChordTone, Bass, 38, 0.62, 0.0, 0.0, 0.0,
+           {"1.81..1.5.81.7..", "1.81..1.5.8.1-3-"}},
+          {Part::kChord, Pad<1500>, 55, 0.07, 0.0, 0.0, 0.12, {"1---------------"}},
+          {Part::kChordTone, Pluck, 62, 0.12, 0.0, 0.5, 0.3, {"..5.3...5.3...8."}},
+          {Part::kMelody, Lead, 0, 0.28, 0.05, 0.0, 0.35, {
+               "D5 - F5 - A5 - . G5 F5 - D5 - . . C5 D5",
+               "B4 - D5 - G5 - - - F5 - D5 - B4 - . .",
+               "A5 - . A5 G5 - F5 - E5 - F5 - D5 - - -",
+               "E5 - - - C5 - E5 - A5 - G5 - E5 - . .",
+               "F5 - D5 - Bb4 - D5 - F5 - Bb5 - A5 - F5 -",
+               "G5 - E5 - C5 - E5 - G5 - C6 - Bb5 - G5 -",
+               "A5 - - - F5 - D5 - F5 - A5 - D6 - - -",
+               "C#6 - - - A5 - E5 - C#5 - E5 - A5 - . .",
+           }},
+      }};
+  return song;
+}
+
 // clang-format on
 
 // --- Effects ---------------------------------------------------------------
@@ -890,14 +920,16 @@ struct ClipDef {
   double levelDb = 0.0;
 };
 
-const std::array<ClipDef, 12>& Clips() {
-  static const std::array<ClipDef, 12> clips = {{
+const std::array<ClipDef, 13>& Clips() {
+  static const std::array<ClipDef, 13> clips = {{
       {"music_normal", true, [] { return SongSeconds(NormalSong()); },
        [](Bus& b) { PlaySong(b, NormalSong()); }},
       {"music_boss", true, [] { return SongSeconds(BossSong()); },
        [](Bus& b) { PlaySong(b, BossSong()); }},
       {"music_story", true, [] { return SongSeconds(StorySong()); },
        [](Bus& b) { PlaySong(b, StorySong()); }},
+      {"music_prototype", true, [] { return SongSeconds(PrototypeSong()); },
+       [](Bus& b) { PlaySong(b, PrototypeSong()); }},
       {"sfx_click", false, [] { return 0.08; }, RenderClick},
       {"sfx_coin", false, [] { return 0.45; }, RenderCoin, -10.0},
       {"sfx_reward_coin", false, [] { return 0.85; }, RenderRewardCoin, -1.0},

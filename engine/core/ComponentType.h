@@ -20,6 +20,7 @@ struct FieldInfo {
   std::string name;
   std::string typeName;
   bool sceneSettable = true;  // false: private state, printable but not set by scenes
+  bool required = false;      // a reference the component cannot work without: checked at load
   std::function<void(Component&, const Json&, LoadContext&)> read;
   std::function<Json(const Component&)> write;
   std::function<void(Component&, const CloneMap&)> remap;  // only fields holding references

@@ -75,8 +75,16 @@ class FileContext final : public LoadContext {
   // Pass 1: objects and components.
   GameObject* Build(const Json& o, GameObject* parent, bool asTemplate) {
     if (!o.is_object()) throw LoadError(file_ + ": an object entry must be a JSON object");
+    if (o.contains("name") && !o["name"].is_string())
+      throw LoadError(file_ + ": an object's \"name\" must be a string, found " +
+                      detail::JsonTypeName(o["name"]));
     std::string name = o.value("name", std::string("GameObject"));
     std::string where = file_ + ": object \"" + name + "\"";
+    if (o.contains("id") && !o["id"].is_string())
+      throw LoadError(where + ": \"id\" must be a string, found " + detail::JsonTypeName(o["id"]));
+    if (o.contains("tag") && !o["tag"].is_string())
+      throw LoadError(where + ": \"tag\" must be a string, found " +
+                      detail::JsonTypeName(o["tag"]));
     GameObject* go = nullptr;
     if (o.contains("prefab")) {  // an instance of a prefab file, with overrides
       if (!o["prefab"].is_string()) throw LoadError(where + ": \"prefab\" must be a path");
@@ -126,7 +134,7 @@ class FileContext final : public LoadContext {
     } catch (const Json::exception& e) {
       throw LoadError(where + ": " + e.what());
     }
-    std::string id = o.contains("id") && o["id"].is_string() ? o["id"].get<std::string>() : name;
+    std::string id = o.contains("id") ? o["id"].get<std::string>() : name;
     if (o.contains("id")) {
       if (explicitIds_.count(id)) throw LoadError(where + ": id \"" + id + "\" is used twice");
       explicitIds_.insert({id, true});
@@ -176,6 +184,11 @@ class FileContext final : public LoadContext {
           throw LoadError(p.where + ": field \"" + key + "\": " + e.what());
         }
       }
+    }
+    for (auto& p : pending_) {
+      for (const FieldInfo& f : p.component->Type().fields)
+        if (f.required && !f.follow(*p.component, -1))
+          throw LoadError(p.where + ": field \"" + f.name + "\": a required reference is not set");
     }
     for (auto& p : pending_) {
       try {

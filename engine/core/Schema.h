@@ -2,6 +2,7 @@
 // registration macro each component's .cpp puts once.
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <new>
 #include <string>
@@ -29,6 +30,13 @@ class Schema {
   template <class V, class B>
   Schema& Field(std::string name, V B::*member) {
     return Add(std::move(name), member, true);
+  }
+  // The field just added is a reference that every scene or prefab must set:
+  // loading fails, naming it, when it is missing or null.
+  Schema& Required() {
+    assert(!type_.fields.empty() && type_.fields.back().follow && "Required() follows a reference");
+    type_.fields.back().required = true;
+    return *this;
   }
   // Internal state: printable and scriptable by the runner, never set by a scene.
   template <class V, class B>

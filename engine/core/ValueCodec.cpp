@@ -1,6 +1,9 @@
 // Helpers the value codecs share, out of the header.
 #include "engine/core/ValueCodec.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -52,6 +55,13 @@ std::string JsonTypeName(const Json& j) {
     default:
       return "something else";
   }
+}
+
+float FiniteFloat(const Json& j) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    throw LoadError(j.dump() + " is too large for a float");
+  return static_cast<float>(d);
 }
 
 }  // namespace detail

@@ -1,10 +1,14 @@
 // How each field value type reads from and writes to scene JSON.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <concepts>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -44,6 +48,9 @@ const std::string& NameOf(Object* o);
 const std::string& NameOfObject(GameObject* go);
 Component* FindComponent(GameObject* go, const std::function<Component*(Component*)>& cast);
 std::string JsonTypeName(const Json& j);
+// A JSON number as a float; throws LoadError when it does not fit one (a float
+// of 1e39 would be infinity).
+float FiniteFloat(const Json& j);
 }  // namespace detail
 
 // A value type can bring its own JSON form (a button's click entry, say) by
@@ -102,10 +109,18 @@ struct ValueCodec {
       out = j.get<bool>();
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
       if (!j.is_number_integer()) wrong();
+      using Int = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                              std::type_identity<T>>::type;
+      const bool fits = j.is_number_unsigned() ? std::in_range<Int>(j.get<unsigned long long>())
+                                               : std::in_range<Int>(j.get<long long>());
+      if (!fits)
+        throw LoadError(j.dump() + " is out of range (" +
+                        std::to_string(std::numeric_limits<Int>::min()) + " to " +
+                        std::to_string(std::numeric_limits<Int>::max()) + ")");
       out = static_cast<T>(j.get<long long>());
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!j.is_number()) wrong();
-      out = j.get<T>();
+      out = static_cast<T>(detail::FiniteFloat(j));
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j.is_string()) wrong();
       out = j.get<std::string>();
@@ -115,7 +130,7 @@ struct ValueCodec {
       float v[3] = {0, 0, 0};
       for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) wrong();
-        v[i] = j[i].get<float>();
+        v[i] = detail::FiniteFloat(j[i]);
       }
       if constexpr (n == 2)
         out = Vec2{v[0], v[1]};
@@ -262,13 +277,13 @@ struct ValueCodec {
   static void ReadColor(const Json& j, Color& out) {
     if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
       std::string s = j.get<std::string>();
-      if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      const bool digits = s.size() > 1 && std::all_of(s.begin() + 1, s.end(), [](char c) {
+                            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                          });
+      if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && digits) {
         auto hex = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.f; };
-        try {
-          out = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
-          return;
-        } catch (const std::exception&) {
-        }
+        out = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.f};
+        return;
       }
       throw LoadError("expected a colour \"#rrggbb[aa]\" or [r, g, b, a], found \"" + s + "\"");
     }
@@ -278,7 +293,7 @@ struct ValueCodec {
     float v[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) throw LoadError("expected numbers in a colour");
-      v[i] = j[i].get<float>();
+      v[i] = detail::FiniteFloat(j[i]);
     }
     out = Color{v[0], v[1], v[2], v[3]};
   }

@@ -1,6 +1,7 @@
 // A live camera picture.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace groove {
@@ -17,6 +18,14 @@ class CameraTexture {
   virtual bool videoVerticallyMirrored() const = 0;
   virtual int videoRotationAngle() const = 0;
   virtual const std::string& deviceName() const = 0;
+  // The latest picture for a host to draw: width() x height() RGBA pixels,
+  // top row first, or null while none has arrived. pictureSerial() changes
+  // with every new picture, so a host uploads only what changed.
+  virtual const std::uint8_t* pixels() const { return nullptr; }
+  virtual std::uint64_t pictureSerial() const { return 0; }
+  // Hosts whose cameras deliver pictures on their own schedule poll here,
+  // once a frame, on the main thread.
+  virtual void Poll() {}
 };
 
 }  // namespace groove

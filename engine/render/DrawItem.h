@@ -8,11 +8,14 @@
 
 namespace groove {
 
+class CameraTexture;
+
 struct DrawItem {
   enum class Kind { Sprite, Rect, Text, CameraPicture };
   Kind kind = Kind::Sprite;
   const std::string* sprite = nullptr;  // Sprite: the sprite's name (lives in its component)
   const std::string* text = nullptr;    // Text: plain text, rich-text tags already applied
+  CameraTexture* camera = nullptr;      // CameraPicture: the live picture (lives in the game)
   // Sprite, Rect, CameraPicture: the rectangle before rotation; the pivot is
   // the point it rotates about, as a fraction of the size from the bottom-left.
   Vec2 position;  // bottom-left corner

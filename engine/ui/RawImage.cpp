@@ -20,8 +20,9 @@ GROOVE_COMPONENT(RawImage)
 
 void RawImage::AppendDraw(DrawList& list, const UIBox& box) const {
   if (color.a <= 0) return;
-  list.items.push_back(
-      BoxItem(texture ? DrawItem::Kind::CameraPicture : DrawItem::Kind::Rect, box, color));
+  DrawItem d = BoxItem(texture ? DrawItem::Kind::CameraPicture : DrawItem::Kind::Rect, box, color);
+  d.camera = texture;
+  list.items.push_back(d);
 }
 
 }  // namespace groove

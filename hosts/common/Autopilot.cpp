@@ -77,7 +77,8 @@ void Autopilot::FindObjects() {
   dance_ = nullptr;
   bossBrain_ = nullptr;
   heroine_ = gestureWord_ = menu_ = startButton_ = selectionPanel_ = gameOver_ = retryButton_ =
-      newLesson_ = learnLater_ = announcementsOk_ = nullptr;
+      newLesson_ = learnLater_ = nullptr;
+  announcements_ = announcementsOk_ = nullptr;
   moveButtons_.clear();
   consentButtons_.clear();
   if (!scene_) return;
@@ -103,6 +104,7 @@ void Autopilot::FindObjects() {
   retryButton_ = find("RetryButton");
   learnLater_ = find("LearnLaterButton");
   announcementsOk_ = find("AnnouncementsOk");
+  if (gm_) announcements_ = gm_->announcementsPanel.get();
   for (const char* name : {"DanceMoveSecret", "DanceMoveBreak", "DanceMoveFox", "DanceMoveBasic"})
     if (GameObject* b = find(name)) moveButtons_.push_back(b);
   // The consent scene: the policy, its confirmation, the terms, theirs; the
@@ -370,12 +372,12 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
       }
     } else if (gm_->gameStarted && !gm_->dead && heroine_) {
       Steer();
-    } else if (Active(announcementsOk_)) {
-      if (!TapIfShown(announcementsOk_)) Release();  // read, then closed
     } else if (Active(gameOver_)) {
       if (!TapIfShown(retryButton_)) Release();
     } else if (Active(newLesson_)) {
       if (!TapIfShown(learnLater_)) Release();
+    } else if (Active(announcements_)) {
+      if (!TapIfShown(announcementsOk_)) Release();  // the first start's news, read
     } else if (Active(selectionPanel_)) {
       bool tapped = false;
       for (const auto& b : moveButtons_)

@@ -106,7 +106,8 @@ class Autopilot {
   Ref<BossBrain> bossBrain_;
   Ref<GameObject> heroine_, gestureWord_;
   Ref<GameObject> menu_, startButton_, selectionPanel_, gameOver_, retryButton_;
-  Ref<GameObject> newLesson_, learnLater_, announcementsOk_;
+  Ref<GameObject> newLesson_, learnLater_;
+  Ref<GameObject> announcements_, announcementsOk_;
   std::vector<Ref<GameObject>> moveButtons_;     // the best move first
   std::vector<Ref<GameObject>> consentButtons_;  // the furthest step first
 

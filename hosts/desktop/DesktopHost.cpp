@@ -68,6 +68,7 @@ bool DesktopHost::Open(const Options& options) {
   platform_ = std::make_unique<DesktopPlatform>([this](const std::string& line) {
     if (runtime_) runtime_->log.Write(line);
   });
+  if (options.syntheticCamera) platform_->UseSyntheticCamera();
   if (!options.offscreen) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) platform_->OnControllerAdded(i);
     platform_->OpenHaptic();

@@ -27,6 +27,7 @@ class DesktopHost {
     bool audio = true;
     int windowWidth = 450;  // logical pixels
     int windowHeight = 800;
+    bool syntheticCamera = false;  // a made-up rear camera instead of the machine's
   };
 
   DesktopHost() = default;

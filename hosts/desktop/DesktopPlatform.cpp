@@ -1,6 +1,9 @@
 // Rumble devices and vibration.
 #include "hosts/desktop/DesktopPlatform.h"
 
+#include "engine/platform/SyntheticCameras.h"
+#include "hosts/desktop/V4LCameras.h"
+
 namespace groove {
 
 DesktopPlatform::~DesktopPlatform() {
@@ -19,6 +22,22 @@ void DesktopPlatform::Vibrate() {
   if (controller_ && SDL_GameControllerRumble(controller_, 0xc000, 0xc000, kRumbleMs) == 0) return;
   if (haptic_ && SDL_HapticRumblePlay(haptic_, 0.75f, kRumbleMs) == 0) return;
   if (log_) log_("vibrate");
+}
+
+std::vector<CameraDevice> DesktopPlatform::Cameras() {
+  return syntheticCameras_ ? syntheticCameras_->Cameras() : V4LCameras::List();
+}
+
+std::unique_ptr<CameraTexture> DesktopPlatform::OpenCamera(const std::string& name, int width,
+                                                           int height) {
+  if (syntheticCameras_) return syntheticCameras_->OpenCamera(name, width, height);
+  return V4LCameras::Open(name, width, height, log_);
+}
+
+void DesktopPlatform::UseSyntheticCamera() {
+  auto cameras = std::make_unique<SyntheticCameras>();
+  cameras->AddCamera("Synthetic rear camera", false);
+  syntheticCameras_ = std::move(cameras);
 }
 
 void DesktopPlatform::OnControllerAdded(int deviceIndex) {

@@ -1,12 +1,15 @@
 // The desktop's platform services: vibration as a short rumble on a game
 // controller or haptic device when one is plugged in (a log line otherwise),
-// and quitting, which ends the host's loop.
+// quitting, which ends the host's loop, and the machine's cameras through
+// Video4Linux (or one made-up rear camera, for screenshots without a device).
 #pragma once
 
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 
@@ -22,6 +25,10 @@ class DesktopPlatform : public Platform {
   DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
   void Vibrate() override;
+  std::vector<CameraDevice> Cameras() override;
+  std::unique_ptr<CameraTexture> OpenCamera(const std::string& name, int width,
+                                            int height) override;
+  void UseSyntheticCamera();
 
   // The host forwards device hot-plug events; only one device rumbles.
   void OnControllerAdded(int deviceIndex);
@@ -33,6 +40,7 @@ class DesktopPlatform : public Platform {
   std::function<void(const std::string&)> log_;
   SDL_GameController* controller_ = nullptr;
   SDL_Haptic* haptic_ = nullptr;
+  std::unique_ptr<Platform> syntheticCameras_;
 };
 
 }  // namespace groove

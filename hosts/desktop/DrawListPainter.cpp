@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Platform.h"
+
 namespace groove {
 
 namespace {
@@ -18,8 +20,7 @@ void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, Channel(c.a));
 }
 
-// A camera feed would go here; the desktop has none, so the frame shows a
-// dark panel where the picture belongs.
+// Where a camera has no picture yet, a dark panel stands in for it.
 constexpr Color kCameraPlaceholder{0.08f, 0.08f, 0.11f, 1};
 
 }  // namespace
@@ -36,6 +37,7 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, AssetLibrary& assets)
 
 DrawListPainter::~DrawListPainter() {
   if (white_) SDL_DestroyTexture(white_);
+  if (camera_) SDL_DestroyTexture(camera_);
 }
 
 void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
@@ -65,12 +67,9 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
       case DrawItem::Kind::Text:
         DrawText(item, h);
         break;
-      case DrawItem::Kind::CameraPicture: {
-        Color c = kCameraPlaceholder;
-        c.a = item.color.a;
-        DrawRect(item, h, c);
+      case DrawItem::Kind::CameraPicture:
+        DrawCamera(item, h);
         break;
-      }
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -120,6 +119,34 @@ void DrawListPainter::DrawSprite(const DrawItem& item, float boxHeight) {
   SpriteCache::Texture t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
   bool exact = t.width == std::lround(item.size.x) && t.height == std::lround(item.size.y);
   Copy(t.texture, item, boxHeight, item.color, exact);
+}
+
+void DrawListPainter::DrawCamera(const DrawItem& item, float boxHeight) {
+  const CameraTexture* cam = item.camera;
+  const std::uint8_t* pixels = cam ? cam->pixels() : nullptr;
+  const int w = cam ? cam->width() : 0, h = cam ? cam->height() : 0;
+  if (!pixels || w <= 0 || h <= 0) {
+    Color c = kCameraPlaceholder;
+    c.a = item.color.a;
+    DrawRect(item, boxHeight, c);
+    return;
+  }
+  if (!camera_ || w != cameraWidth_ || h != cameraHeight_) {
+    if (camera_) SDL_DestroyTexture(camera_);
+    camera_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    cameraWidth_ = w;
+    cameraHeight_ = h;
+    cameraSource_ = nullptr;
+    if (!camera_) return;
+    SDL_SetTextureBlendMode(camera_, SDL_BLENDMODE_BLEND);
+  }
+  if (cam != cameraSource_ || cam->pictureSerial() != cameraSerial_) {
+    SDL_UpdateTexture(camera_, nullptr, pixels, w * 4);
+    cameraSource_ = cam;
+    cameraSerial_ = cam->pictureSerial();
+  }
+  Copy(camera_, item, boxHeight, item.color);
 }
 
 void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color color) {

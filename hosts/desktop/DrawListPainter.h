@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "engine/render/DrawItem.h"
 #include "engine/render/DrawList.h"
 #include "hosts/desktop/Letterbox.h"
@@ -34,6 +36,7 @@ class DrawListPainter {
   void DrawSprite(const DrawItem& item, float boxHeight);
   void DrawRect(const DrawItem& item, float boxHeight, Color color);
   void DrawText(const DrawItem& item, float boxHeight);
+  void DrawCamera(const DrawItem& item, float boxHeight);
   void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
             bool pixelExact = false);
 
@@ -41,6 +44,11 @@ class DrawListPainter {
   SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for plain rectangles
   SpriteCache sprites_;
   TextCache texts_;
+  // The camera picture's texture, uploaded again only when a new picture came.
+  SDL_Texture* camera_ = nullptr;
+  int cameraWidth_ = 0, cameraHeight_ = 0;
+  const void* cameraSource_ = nullptr;
+  std::uint64_t cameraSerial_ = 0;
 };
 
 }  // namespace groove

@@ -23,6 +23,7 @@ void Usage(std::FILE* to) {
                "usage: groove [--scene INDEX|FILE] [--screen WxH] [--seed N] [--log]\n"
                "              [--data-dir DIR] [--assets DIR] [--no-audio] [--software]\n"
                "              [--offscreen] [--script FILE|-] [--frames N] [--screenshot OUT.png]\n"
+               "              [--synthetic-camera]\n"
                "  --screen WxH        window size in logical pixels (default 450x800)\n"
                "  --offscreen         no window: SDL's offscreen driver, software renderer\n"
                "  --script, --frames  run a scenario (or N frames first) in fixed 1/60 s frames\n"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
       options.software = true;
     else if (a == "--no-audio")
       options.audio = false;
+    else if (a == "--synthetic-camera")
+      options.syntheticCamera = true;
     else if (a == "--screenshot" && i + 1 < rest.size())
       screenshot = rest[++i];
     else if (a == "--help" || a == "-h") {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/SyntheticCameras.h"
 #include "hosts/common/AudioRecorder.h"
 #include "hosts/common/Autopilot.h"
 #include "hosts/common/PlaySession.h"
@@ -50,7 +51,12 @@ int main(int argc, char** argv) {
     return ScriptRunner::kUnreadable;
   }
 
-  groove::Runtime runtime;
+  // A phone's pair of cameras, made up: the camera playground has a rear
+  // picture to show without a device.
+  groove::SyntheticCameras cameras;
+  cameras.AddCamera("Synthetic front camera", true, 1280, 720);
+  cameras.AddCamera("Synthetic rear camera", false);  // pictures of the requested size
+  groove::Runtime runtime(&cameras);
   if (!options.Apply(runtime, std::cout, error) || !session.Start(runtime, error)) {
     std::cerr << error << "\n";
     return ScriptRunner::kUnreadable;

@@ -27,10 +27,11 @@ void TouchTracker::FingerDown(long identifier, Vec2 at) {
   if (Find(identifier)) return;  // a repeated down keeps the first
   for (Finger& f : fingers_) {
     if (f.used) continue;
+    int id = FreeId();  // before the slot counts as taken
     f = Finger{};
     f.used = true;
     f.identifier = identifier;
-    f.id = FreeId();
+    f.id = id;
     f.position = f.last = at;
     f.began = true;
     return;

@@ -298,3 +298,46 @@ TEST_F(StoreTest, NoAdEventReachesAGameSceneThatIsGone) {
 
 }  // namespace
 }  // namespace groove
+
+namespace groove {
+namespace {
+
+// Every third death is a break followed by an interstitial, with and without
+// one ready; the menu comes back by the ad's close or at once.
+TEST(InterstitialTest, DeathsThreeAndSixWithAndWithoutAnAdReady) {
+  for (bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "an ad ready" : "no ad ready");
+    test::GameSceneRig r;
+    r.Tap("AnnouncementsOk");
+    r.gm->tutorialCompleted = true;
+    r.LocalAds().interstitialReady = ready;
+    for (int death = 1; death <= 6; ++death) {
+      SCOPED_TRACE("death " + std::to_string(death));
+      if (death == 1 || death == 4) {
+        r.StartRun();
+      } else {
+        r.Tap("RetryButton");
+        for (int i = 0; i < 240 && !r.gm->gameStarted; ++i) r.world.Frame();
+      }
+      r.gm->dead = true;
+      r.world.Frame();
+      const bool brk = death % 3 == 0;
+      EXPECT_EQ(r.Shown("BreakTime"), brk);
+      EXPECT_EQ(r.Shown("GameOver"), !brk);
+      if (!brk) continue;
+      r.world.Frames(95);  // 1.5 s to read the panel
+      EXPECT_EQ(r.LocalAds().Showing(), ready);
+      EXPECT_EQ(r.Shown("BreakTime"), ready) << "the panel waits only for an ad on screen";
+      if (ready) {
+        r.world.Frames(190);
+        r.TapAdClose();
+        EXPECT_FALSE(r.LocalAds().Showing());
+        EXPECT_FALSE(r.Shown("BreakTime"));
+      }
+      EXPECT_TRUE(r.Shown("Menu"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace groove

@@ -40,10 +40,10 @@ bool IsMusic(const std::string& name) {
 }
 
 TEST(SynthTest, ListsExactlyTheGameClips) {
-  const std::vector<std::string> expected = {"music_normal", "music_boss",    "music_story",
-                                             "sfx_click",    "sfx_coin",      "sfx_reward_coin",
-                                             "sfx_gesture",  "sfx_drill_hit", "sfx_intro_letters",
-                                             "sfx_death",    "sfx_boss_beam", "sfx_win"};
+  const std::vector<std::string> expected = {
+      "music_normal", "music_boss",      "music_story", "music_prototype", "sfx_click",
+      "sfx_coin",     "sfx_reward_coin", "sfx_gesture", "sfx_drill_hit",   "sfx_intro_letters",
+      "sfx_death",    "sfx_boss_beam",   "sfx_win"};
   EXPECT_EQ(Synth::ClipNames(), expected);
   for (const std::string& name : expected) EXPECT_EQ(Synth::IsLoop(name), IsMusic(name)) << name;
 }
@@ -141,7 +141,7 @@ TEST(SynthTest, EffectsSitAtOneLoudnessAndTheCoinIsNotOverIt) {
 // A click where the loop wraps is a step from the last to the first sample
 // larger than nearly all the steps inside the music.
 TEST(SynthTest, MusicLoopsJoinWithoutAClick) {
-  for (const char* name : {"music_normal", "music_boss", "music_story"}) {
+  for (const char* name : {"music_normal", "music_boss", "music_story", "music_prototype"}) {
     SCOPED_TRACE(name);
     for (std::size_t ch = 0; ch < 2; ++ch) {
       const auto x = Channel(Rendered(name), ch);
@@ -163,7 +163,7 @@ TEST(SynthTest, MusicLoopsJoinWithoutAClick) {
 }
 
 TEST(SynthTest, MusicIsStereo) {
-  for (const char* name : {"music_normal", "music_boss", "music_story"}) {
+  for (const char* name : {"music_normal", "music_boss", "music_story", "music_prototype"}) {
     const auto& s = Rendered(name);
     std::size_t differing = 0;
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) differing += s[i] != s[i + 1];

@@ -1,0 +1,107 @@
+// What the browser tests share: the built page served on a free loopback
+// port, headless Chromium through playwright-core as a phone (touch, high
+// density screen), and helpers that reach the game through the web host's
+// test hook (Module.grooveTest: the runner's field paths).
+import {chromium} from 'playwright-core';
+import {existsSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {serve} from '../../tools/web/serve.mjs';
+
+export const site = resolve(process.env.GROOVE_WEB_SITE || 'build/web');
+export const chromiumPath = process.env.GROOVE_CHROMIUM || '/usr/bin/chromium';
+
+export async function start({width = 390, height = 780, scale = 2, query = ''} = {}) {
+  if (!existsSync(join(site, 'index.html'))) throw new Error(`no web build in ${site}`);
+  const server = await serve(site, 0);
+  const url = `http://127.0.0.1:${server.address().port}/${query}`;
+  const profile = mkdtempSync(join(tmpdir(), 'groove-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  // A fresh profile each time, so every test starts as a first visit.
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args,
+    viewport: {width, height}, deviceScaleFactor: scale, hasTouch: true, isMobile: true,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (process.env.GROOVE_WEB_VERBOSE) console.log(`page: ${m.text()}`);
+  });
+  const t = {
+    page, context, url, errors,
+    async open(extra = '') {
+      await page.goto(url + extra);
+      await page.waitForFunction(() => window.grooveFigures && window.grooveFigures.firstFrameMs,
+                                 null, {timeout: 30000});
+    },
+    read: (path) => page.evaluate((p) => Module.grooveTest.read(p), path),
+    async write(path, value) {
+      const why = await page.evaluate(([p, v]) => Module.grooveTest.write(p, v), [path, value]);
+      if (why) throw new Error(`set ${path}: ${why}`);
+    },
+    // Waits until the field's value passes the check; fails with what it was.
+    async until(path, check, what, timeout = 15000) {
+      const end = Date.now() + timeout;
+      let last;
+      for (;;) {
+        last = await t.read(path);
+        if (!(last && last.error) && check(last)) return last;
+        if (Date.now() > end) throw new Error(`${path} never became ${what}: last ${JSON.stringify(last)}`);
+        await page.waitForTimeout(50);
+      }
+    },
+    async tap(name) {
+      await t.until(`${name}.active`, (v) => v === true, 'shown');
+      const at = await page.evaluate((n) => Module.grooveTest.locate(n), name);
+      if (at.error) throw new Error(`tap ${name}: ${at.error}`);
+      await page.touchscreen.tap(at[0], at[1]);
+      return at;
+    },
+    // A swipe as a finger makes it: down, moves over a few frames, up.
+    async swipe(x1, y1, x2, y2, steps = 8) {
+      const cdp = await context.newCDPSession(page);
+      const point = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(x1, y1)});
+      for (let i = 1; i <= steps; ++i) {
+        await page.waitForTimeout(16);
+        await cdp.send('Input.dispatchTouchEvent', {
+          type: 'touchMove', touchPoints: point(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps)});
+      }
+      await page.waitForTimeout(16);
+      await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      await cdp.detach();
+    },
+    async close() {
+      await context.close();
+      server.close();
+      rmSync(profile, {recursive: true, force: true});
+    },
+  };
+  return t;
+}
+
+// Runs the named steps in order, printing each; the first failure ends the
+// test with its message and a non-zero exit code.
+export async function run(name, body, options) {
+  const t = await start(options);
+  let failed = false;
+  try {
+    await body(t);
+    if (t.errors.length) throw new Error(`the page reported errors:\n  ${t.errors.join('\n  ')}`);
+    console.log(`${name}: passed`);
+  } catch (e) {
+    failed = true;
+    console.error(`${name}: FAILED: ${e.stack || e}`);
+    await t.page.screenshot({path: join(tmpdir(), `groove-${name}-failure.png`)}).catch(() => {});
+  } finally {
+    await t.close();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+export function expect(ok, message) {
+  if (!ok) throw new Error(message);
+}
