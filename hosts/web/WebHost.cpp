@@ -170,7 +170,10 @@ void WebHost::Frame() {
   bool back = backDown_ || groove_js_take_back() != 0;
   backDown_ = false;
   runtime_->input.SetFrame(touches_.BuildFrame(), back);
+  double gameStart = emscripten_get_now();
   runtime_->Frame(dt);
+  gameCosts_[static_cast<size_t>(nextSample_)] =
+      static_cast<float>(emscripten_get_now() - gameStart);
   audio_.Play(runtime_->audioList());
   const DrawList& list = runtime_->drawList();
   packer_.Pack(list);
@@ -190,9 +193,10 @@ void WebHost::Frame() {
   }
 }
 
-double WebHost::FrameCostMs(double quantile) const {
+double WebHost::FrameCostMs(double quantile, bool game) const {
   if (samples_ == 0) return 0;
-  std::vector<float> sorted(costs_.begin(), costs_.begin() + samples_);
+  const auto& costs = game ? gameCosts_ : costs_;
+  std::vector<float> sorted(costs.begin(), costs.begin() + samples_);
   std::sort(sorted.begin(), sorted.end());
   size_t i = static_cast<size_t>(quantile * (samples_ - 1) + 0.5);
   return sorted[std::min(i, sorted.size() - 1)];

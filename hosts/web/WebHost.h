@@ -31,9 +31,10 @@ class WebHost {
   // One animation frame: input, the runtime's frame, sound, the picture.
   void Frame();
 
-  // The page's figures: median and 95th percentile of the frame function's
-  // cost in milliseconds over the last frames, and how many there were.
-  double FrameCostMs(double quantile) const;
+  // The page's figures: a quantile of the cost in milliseconds over the last
+  // frames of the whole frame function (painting included), or with game
+  // set, of the runtime's frame alone; and how many frames there were.
+  double FrameCostMs(double quantile, bool game = false) const;
   int frameSamples() const { return samples_; }
   bool hidden() const { return hidden_; }
   // Game pixels (origin bottom-left) to the page's CSS pixels (origin top-left).
@@ -64,6 +65,7 @@ class WebHost {
   double left_ = 0, top_ = 0, cssWidth_ = 1, cssHeight_ = 1;
   int width_ = 1, height_ = 1;
   std::array<float, kFrameSamples> costs_{};
+  std::array<float, kFrameSamples> gameCosts_{};
   int samples_ = 0, nextSample_ = 0;
 };
 

@@ -51,8 +51,9 @@ Module.grooveTest = {
   locate: function(name) {
     return JSON.parse(Module.ccall('groove_web_locate', 'string', ['string'], [name]));
   },
-  frameCost: function(quantile) {
-    return Module.ccall('groove_web_frame_cost', 'number', ['number'], [quantile]);
+  frameCost: function(quantile, gameOnly) {
+    return Module.ccall('groove_web_frame_cost', 'number', ['number', 'number'],
+                        [quantile, gameOnly ? 1 : 0]);
   },
   frameSamples: function() {
     return Module.ccall('groove_web_frame_samples', 'number', [], []);

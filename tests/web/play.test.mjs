@@ -1,6 +1,7 @@
 // A player's first visit on a phone, by taps and swipes: through the first
 // scene (the consent panels), the menu, the move selection, a run in which
-// swipes move the heroine, a hidden tab that pauses the run, a death that
+// swipes move the heroine, a hidden tab that pauses the run, the back key
+// (Escape and the browser's back gesture) on the pause panel, a death that
 // writes the save, and a reload that still has the best score.
 import {expect, run} from './harness.mjs';
 
@@ -83,6 +84,21 @@ run('play', async (t) => {
   expect(dt < 0.1, `the first frame back counted the hidden time: ${dt} s`);
   // The run waits behind the pause panel, as after a window's focus loss.
   expect((await t.read('MyGameManager.paused')) === true, 'the hidden tab did not pause the run');
+
+  // Paused, the back key asks whether to leave: Escape, then the browser's
+  // back gesture, which leaves the player on the page.
+  const here = t.page.url();
+  await t.page.keyboard.press('Escape');
+  await t.until('ExitPanel.activeSelf', (v) => v === true, 'asked by Escape');
+  await t.page.waitForTimeout(300);
+  await t.tap('ExitNo');
+  await t.until('ExitPanel.activeSelf', (v) => v === false, 'closed');
+  await t.page.goBack({waitUntil: 'commit'}).catch(() => {});
+  await t.until('ExitPanel.activeSelf', (v) => v === true, 'asked by the back gesture');
+  expect(t.page.url() === here, `the back gesture left the page for ${t.page.url()}`);
+  await t.page.waitForTimeout(300);
+  await t.tap('ExitNo');
+  await t.until('ExitPanel.activeSelf', (v) => v === false, 'closed');
   await t.page.waitForTimeout(300);
   await t.tap('ResumeButton');
   await t.until('MyGameManager.gameStarted', (v) => v === true, 'running again');
