@@ -10,6 +10,8 @@
 // dance battles answered by swipes, with nothing spawned.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +122,36 @@ BENCHMARK(BM_FreefallRunFrame)
     ->Iterations(3600)  // a minute of play per repetition
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// Single frames of five minutes of the busy run, each timed on its own: the
+// median and the slow tail (p99, p99.9, the slowest), and every heap
+// allocation of the whole stretch, spawns included.
+void BM_FreefallRunFrameTimes(benchmark::State& state) {
+  constexpr int kFrames = 5 * 60 * 60;
+  BusyRun run;
+  std::vector<double> us(kFrames);  // before the count starts
+  long long allocs = 0;
+  for (auto _ : state) {
+    const long long allocsBefore = bench::Allocations();
+    for (int i = 0; i < kFrames; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      run.Frame();
+      auto t1 = std::chrono::steady_clock::now();
+      us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    }
+    allocs = bench::Allocations() - allocsBefore;
+  }
+  if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) { return us[static_cast<size_t>(q * (kFrames - 1))]; };
+  state.counters["p50_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["p99.9_us"] = at(0.999);
+  state.counters["max_us"] = us.back();
+  state.counters["allocs"] = static_cast<double>(allocs);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / kFrames;
+}
+BENCHMARK(BM_FreefallRunFrameTimes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- the boss fight ----
 

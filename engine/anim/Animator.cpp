@@ -79,6 +79,29 @@ Animator::Animator(const Animator& o)
   }
 }
 
+void Animator::RefillFrom(const Animator& o) {
+  controller = o.controller;
+  unscaledTime = o.unscaledTime;
+  speed = o.speed;
+  asset_ = o.asset_;
+  loadedFrom_ = o.loadedFrom_;
+  loadFailed_ = o.loadFailed_;
+  stateIndex_ = -1;
+  state_.clear();
+  parameters_.clear();
+  stateTime_ = 0;
+  laps_ = 0;
+  normalizedTime_ = 0;
+  startPending_ = false;
+  bound_ = false;
+  bindings_.clear();
+  if (asset_) {
+    state_.reserve(asset_->longestStateName);
+    bindings_.reserve(asset_->mostCurves);
+    Rebind();
+  }
+}
+
 void Animator::LoadAsset() {
   if (controller.empty()) throw LoadError("an Animator needs a \"controller\"");
   asset_ = AnimatorController::Load(runtime().assets(), controller);

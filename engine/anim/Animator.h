@@ -21,7 +21,11 @@ class Animator final : public Component {
  public:
   static void Describe(Schema<Animator>& s);
   Animator() = default;
-  Animator(const Animator& o);  // a copy starts over in the default state
+  Animator(const Animator& o);                    // a copy starts over in the default state
+  Animator& operator=(const Animator&) = delete;  // RefillFrom is the in-place copy
+  // Becomes such a copy of o in place, keeping its own buffers (a kept copy
+  // of a template made again; see TemplateSpares.h).
+  void RefillFrom(const Animator& o);
 
   std::string controller;     // path of the controller asset under assets/
   bool unscaledTime = false;  // update on real time (for things that run while time stands still)

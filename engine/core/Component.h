@@ -28,9 +28,19 @@ class alignas(64) Component : public Object {
  public:
   Component() = default;
   Component(const Component& o);
-  Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
+ protected:
+  // For a kept copy of a template made again in place (see TemplateSpares.h):
+  // a component whose copy is memberwise gets the template's values by
+  // assignment, its strings and lists keeping their room; the scene resets
+  // the lifecycle state. Identity and owner stay.
+  Component& operator=(const Component& o) {
+    enabled_ = o.enabled_;
+    return *this;
+  }
+
+ public:
   GameObject& gameObject() const { return *owner_; }
   const ComponentType& Type() const { return *type_; }
   Scene& scene() const;

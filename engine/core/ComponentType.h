@@ -42,6 +42,9 @@ class ComponentType {
   std::vector<OpInfo> ops;
   std::function<std::unique_ptr<Component>()> create;
   std::function<std::unique_ptr<Component>(const Component&)> clone;
+  // The same copy made in the memory of a destroyed component of this type
+  // (which it ends first); returns the new component there.
+  std::function<Component*(Component& spent, const Component&)> cloneInto;
   // Whether the class (or a base between it and Component) overrides these
   // hooks; the per-frame walks skip the thousands of components that do not.
   bool hasUpdate = true;

@@ -128,6 +128,10 @@ class alignas(64) GameObject final : public Object {
   float ParentedRotation() const;
   Vec3 ParentedLossyScale() const;
   Rigidbody2D* body2D_ = nullptr;
+  // The template a root copy was made from (its handle), so that the scene
+  // can keep the copy for the next one once it is destroyed.
+  uint32_t originSlot_ = 0;
+  uint32_t originGeneration_ = 0;
   Scene* scene_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -21,6 +21,13 @@ Object::Object() {
 
 Object::Object(const Object&) : Object() {}
 
+void Object::Renew() {
+  auto& entries = ObjectTable::Entries();
+  entries[slot_].object = nullptr;
+  generation_ = ++entries[slot_].generation;
+  entries[slot_].object = this;
+}
+
 Object::~Object() {
   auto& entries = ObjectTable::Entries();
   entries[slot_].object = nullptr;

@@ -14,6 +14,9 @@ class Object {
   virtual ~Object();
 
   uint32_t SlotIndex() const { return slot_; }
+  // A new identity for a thing the scene keeps to use again: every handle
+  // taken so far reads as null, as if it had been destroyed.
+  void Renew();
   uint32_t Generation() const { return generation_; }
 
  private:

@@ -58,6 +58,8 @@ class Runtime {
   void SetAudioMuted(bool muted) { audioMuted_ = muted; }
   bool audioMuted() const { return audioMuted_; }
   void SetScreen(int width, int height) { input.SetScreen(width, height); }
+  // The part of the screen no notch or bar covers (see ScreenInsets).
+  void SetSafeArea(ScreenInsets insets) { input.SetSafeArea(insets); }
 
   // The host reports that the application left the foreground or came back
   // (window focus, minimising, a hidden browser tab). Every live component

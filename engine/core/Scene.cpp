@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <unordered_map>
 
+#include "engine/core/ObjectTable.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -117,13 +117,24 @@ std::vector<GameObject*> Scene::Roots() const {
 
 // Copies of a template's objects and components, for remapping the
 // references inside the copy.
+// The pairs live in a list the scene keeps, so a copy's map costs no heap
+// once the list has grown; a template is small, and a walk over it is cheap.
 class TreeCloneMap final : public CloneMap {
  public:
-  std::unordered_map<Object*, Object*> map;
-  Object* Map(Object* original) const override {
-    auto it = map.find(original);
-    return it == map.end() ? original : it->second;
+  explicit TreeCloneMap(std::vector<std::pair<Object*, Object*>>& pairs) : pairs_(pairs) {
+    pairs_.clear();
   }
+  void Add(const Object* original, Object* copy) {
+    pairs_.emplace_back(const_cast<Object*>(original), copy);
+  }
+  Object* Map(Object* original) const override {
+    for (const auto& [from, to] : pairs_)
+      if (from == original) return to;
+    return original;
+  }
+
+ private:
+  std::vector<std::pair<Object*, Object*>>& pairs_;
 };
 
 GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, TreeCloneMap& map,
@@ -135,12 +146,12 @@ GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, TreeClon
   copy->localPosition = src.localPosition;
   copy->localEulerAngles = src.localEulerAngles;
   copy->localScale = src.localScale;
-  map.map[const_cast<GameObject*>(&src)] = copy;
+  map.Add(&src, copy);
   for (const auto& c : src.components_) {
     auto cc = c->Type().clone(*c);
     cc->owner_ = copy;
     cc->type_ = c->type_;
-    map.map[c.get()] = cc.get();
+    map.Add(c.get(), cc.get());
     copy->components_.push_back(std::move(cc));
   }
   for (GameObject* child : src.children_) CloneTree(*child, copy, map, asTemplate);
@@ -155,7 +166,7 @@ void Scene::RemapTree(GameObject& root, const CloneMap& map) {
 }
 
 GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent) {
-  TreeCloneMap map;
+  TreeCloneMap map(clonePairs_);
   GameObject* root = CloneTree(original, parent, map, true);
   RemapTree(*root, map);
   return root;
@@ -165,24 +176,131 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
   // A copy placed inside a template is part of that template: it stays inert
   // until the template itself is instantiated.
   if (parent && parent->template_) return CloneTemplate(original, parent);
-  TreeCloneMap map;
-  GameObject* root = CloneTree(original, nullptr, map, false);
+  TreeCloneMap map(clonePairs_);
+  GameObject* root = TakeSpare(original, map);
+  if (!root) root = CloneTree(original, nullptr, map, false);
+  if (original.template_) {
+    root->originSlot_ = original.SlotIndex();
+    root->originGeneration_ = original.Generation();
+  }
   if (parent) root->SetParent(parent, false);
   RemapTree(*root, map);  // references into the template now point into the copy
-  // Join the live world, then wake up.
-  std::vector<GameObject*> stack{root};
-  while (!stack.empty()) {
-    GameObject* go = stack.back();
-    stack.pop_back();
-    for (const auto& c : go->components_) {
-      c->awoken_ = c->started_ = c->enabledCalled_ = c->destroyQueued_ = false;
-      JoinLive(*c);
-      c->attached_ = true;
-      c->Attach();
-    }
-    for (GameObject* ch : go->children_) stack.push_back(ch);
-  }
+  JoinTree(*root);        // the live world, then wake up
   if (!loading_) Awaken(*root);
+  return root;
+}
+
+void Scene::JoinTree(GameObject& go) {
+  for (const auto& c : go.components_) {
+    c->awoken_ = c->started_ = c->enabledCalled_ = c->destroyQueued_ = false;
+    JoinLive(*c);
+    c->attached_ = true;
+    c->Attach();
+  }
+  for (GameObject* ch : go.children_) JoinTree(*ch);
+}
+
+// ---- copies kept for the next copy of their template ----
+
+bool Scene::SameShape(const GameObject& copy, const GameObject& original) {
+  if (copy.components_.size() != original.components_.size() ||
+      copy.children_.size() != original.children_.size())
+    return false;
+  for (size_t i = 0; i < copy.components_.size(); ++i)
+    if (copy.components_[i]->type_ != original.components_[i]->type_) return false;
+  for (size_t i = 0; i < copy.children_.size(); ++i)
+    if (!SameShape(*copy.children_[i], *original.children_[i])) return false;
+  return true;
+}
+
+size_t Scene::TreeSize(const GameObject& go) {
+  size_t n = 1;
+  for (const GameObject* ch : go.children_) n += TreeSize(*ch);
+  return n;
+}
+
+void Scene::DetachTree(GameObject& go) {
+  // Children first, as a destroy does.
+  for (size_t i = go.children_.size(); i-- > 0;) DetachTree(*go.children_[i]);
+  for (auto& c : go.components_) {
+    DetachComponent(*c);
+    c->Renew();  // handles to the copy's parts read null from now on
+  }
+  go.Renew();
+}
+
+void Scene::ShelveTree(GameObject& go, TemplateSpares::Shelf& shelf) {
+  auto it =
+      std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
+  assert(it != objects_.end());
+  shelf.objects.push_back(std::move(*it));
+  objects_.erase(it);
+  for (GameObject* ch : go.children_) ShelveTree(*ch, shelf);
+}
+
+bool Scene::TryKeep(GameObject& root) {
+  if (root.originSlot_ == 0 || tearingDown_) return false;
+  auto* original =
+      dynamic_cast<GameObject*>(ObjectTable::Lookup(root.originSlot_, root.originGeneration_));
+  if (!original || !original->template_ || !SameShape(root, *original)) return false;
+  TemplateSpares::Shelf& shelf = spares_.For(*original, TreeSize(*original));
+  if (shelf.copies >= TemplateSpares::kCopiesPerTemplate) return false;
+  DetachTree(root);
+  if (root.parent_) ListRemove(root.parent_->children_, &root);
+  root.parent_ = nullptr;
+  ShelveTree(root, shelf);
+  ++shelf.copies;
+  return true;
+}
+
+void Scene::Refill(GameObject& copy, const GameObject& src, TreeCloneMap& map) {
+  copy.name = src.name;  // the kept strings and lists keep their room
+  copy.tag = src.tag;
+  copy.active_ = src.active_;
+  copy.template_ = false;
+  copy.destroyQueued_ = false;
+  copy.localPosition = src.localPosition;
+  copy.localEulerAngles = src.localEulerAngles;
+  copy.localScale = src.localScale;
+  copy.body2D_ = nullptr;
+  copy.originSlot_ = copy.originGeneration_ = 0;
+  map.Add(&src, &copy);
+  for (size_t i = 0; i < src.components_.size(); ++i) {
+    const Component& from = *src.components_[i];
+    std::unique_ptr<Component>& slot = copy.components_[i];
+    Component* made = from.type_->cloneInto(*slot, from);
+    (void)slot.release();  // the same memory, a new component in it
+    slot.reset(made);
+    made->owner_ = &copy;
+    made->type_ = from.type_;
+    made->enabled_ = from.enabled_;
+    map.Add(&from, made);
+  }
+  for (size_t i = 0; i < src.children_.size(); ++i) {
+    copy.children_[i]->parent_ = &copy;
+    Refill(*copy.children_[i], *src.children_[i], map);
+  }
+}
+
+GameObject* Scene::TakeSpare(const GameObject& original, TreeCloneMap& map) {
+  if (!original.template_) return nullptr;
+  TemplateSpares::Shelf* shelf = spares_.Find(original);
+  if (!shelf || shelf->copies == 0) return nullptr;
+  const size_t n = shelf->treeSize;
+  auto first = shelf->objects.end() - static_cast<std::ptrdiff_t>(n);
+  GameObject* root = first->get();
+  // The template may have grown or lost parts since: then the kept copies
+  // are of no use, and go.
+  if (TreeSize(original) != n || !SameShape(*root, original)) {
+    shelf->objects.clear();
+    shelf->copies = 0;
+    return nullptr;
+  }
+  for (auto it = first; it != shelf->objects.end(); ++it) objects_.push_back(std::move(*it));
+  shelf->objects.erase(first, shelf->objects.end());
+  --shelf->copies;
+  root->parent_ = nullptr;
+  Refill(*root, original, map);
   return root;
 }
 
@@ -234,6 +352,7 @@ void Scene::DetachComponent(Component& c) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+  if (TryKeep(object)) return;
   // Children first, so that no component outlives the object it hangs below.
   while (!object.children_.empty()) DestroyNow(*object.children_.back());
   for (auto& c : object.components_) DetachComponent(*c);
@@ -286,7 +405,10 @@ void Scene::DestroyImmediateAll() {
   fixedUpdaters_.clear();
   unstarted_.clear();
   destroyQueue_.clear();
+  tearingDown_ = true;
   objects_.clear();
+  spares_.Clear();
+  tearingDown_ = false;
 }
 
 void Scene::JoinLive(Component& c) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TemplateSpares.h"
 #include "engine/core/Vec3.h"
 #include "engine/render/RenderOrder.h"
 #include "engine/ui/UIState.h"
@@ -139,6 +140,15 @@ class Scene {
   void DetachComponent(Component& c);
   void RemoveObjectRecord(GameObject* object);
   void JoinLive(Component& c);
+  void JoinTree(GameObject& root);
+  // Destroyed copies kept whole for the next copy of their template.
+  bool TryKeep(GameObject& root);
+  GameObject* TakeSpare(const GameObject& original, class TreeCloneMap& map);
+  void Refill(GameObject& copy, const GameObject& original, class TreeCloneMap& map);
+  void DetachTree(GameObject& root);
+  void ShelveTree(GameObject& root, TemplateSpares::Shelf& shelf);
+  static bool SameShape(const GameObject& copy, const GameObject& original);
+  static size_t TreeSize(const GameObject& root);
 
   Runtime* runtime_;
   std::string name_;
@@ -153,6 +163,9 @@ class Scene {
   bool loading_ = false;
   bool liveHoles_ = false;
   uint32_t colliderSerial_ = 0;
+  TemplateSpares spares_;
+  std::vector<std::pair<Object*, Object*>> clonePairs_;  // the copy being made: template to copy
+  bool tearingDown_ = false;
 };
 
 // Swap-free list helpers for the systems' lists (order kept, as creation order).

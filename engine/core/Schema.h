@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -127,6 +128,19 @@ struct Registrar {
     type->name = name;
     type->create = [] { return std::make_unique<T>(); };
     type->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    type->cloneInto = [](Component& spent, const Component& c) -> Component* {
+      T* at = static_cast<T*>(&spent);
+      if constexpr (requires(T & t, const T& o) { t.RefillFrom(o); }) {
+        at->RefillFrom(static_cast<const T&>(c));  // keeps its buffers
+        return at;
+      } else if constexpr (std::is_copy_assignable_v<T>) {
+        *at = static_cast<const T&>(c);  // memberwise, as its copy is
+        return at;
+      } else {
+        at->~T();
+        return ::new (static_cast<void*>(at)) T(static_cast<const T&>(c));
+      }
+    };
     // &T::Update names Component::Update exactly when no class on the way overrides it.
     type->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     type->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;

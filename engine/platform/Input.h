@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/platform/ScreenInsets.h"
 #include "engine/platform/Touch.h"
 
 namespace groove {
@@ -16,12 +17,15 @@ class Input {
   bool backKeyDown() const { return backKeyDown_; }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
+  // The screen's safe area, in from each edge; never more than the screen.
+  const ScreenInsets& safeArea() const { return safeArea_; }
 
   // Host side: what this frame holds.
   void SetScreen(int width, int height) {
     width_ = width;
     height_ = height;
   }
+  void SetSafeArea(ScreenInsets insets) { safeArea_ = insets; }
   void SetFrame(const std::vector<Touch>& touches, bool backKeyDown) {
     touches_.assign(touches.begin(), touches.end());
     backKeyDown_ = backKeyDown;
@@ -36,6 +40,7 @@ class Input {
   bool backKeyDown_ = false;
   int width_ = 1080;
   int height_ = 1920;
+  ScreenInsets safeArea_;
 };
 
 }  // namespace groove

@@ -42,6 +42,8 @@ class LocalAdSdk final : public AdSdk {
   bool Showing() const { return showing_ != Mode::None; }
   bool ShowingRewarded() const { return showing_ == Mode::Rewarded; }
   bool CloseButtonShown() const;
+  // Someone is registered for the SDK's answers (the game scene's ad manager).
+  bool HasCallbacks() const { return init_ || interstitial_ || rewarded_; }
   // The close button's rectangle on a screen of that size (pixels, y up).
   static void CloseButtonRect(int screenWidth, int screenHeight, Vec2& min, Vec2& max);
 

@@ -1,6 +1,8 @@
 // Canvas fields and scaling.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,7 @@ namespace groove {
 void Canvas::Describe(Schema<Canvas>& s) {
   s.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("expand", &Canvas::expand)
       .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -22,6 +25,9 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
       screenHeight <= 0)
     return 1;
+  if (expand)
+    return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                    static_cast<float>(screenHeight) / referenceResolution.y);
   float lw = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   float lh = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
   return std::exp2(Lerp(lw, lh, matchWidthOrHeight));

@@ -7,6 +7,7 @@
 // the parent's frame. A canvas's frame is the identity over the screen.
 #include "engine/ui/UISystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UIElement.h"
@@ -97,6 +99,19 @@ class UILayout {
     Vec2 size = (amax - amin) + rt.sizeDelta * k;
     Vec2 ref = amin + Mul(amax - amin, rt.pivot);
     GameObject& go = rt.gameObject();
+    if (auto* f = go.GetComponent<SafeAreaFitter>(); f && f->enabled()) {
+      // Over the parent (the canvas: the whole screen) less the insets.
+      const ScreenInsets& in = go.scene().runtime().input.safeArea();
+      auto inset = [](bool on, float v, float room) { return on ? std::clamp(v, 0.f, room) : 0.f; };
+      const float l = inset(f->left, in.left, psize.x * 0.5f);
+      const float r = inset(f->right, in.right, psize.x * 0.5f);
+      const float b = inset(f->bottom, in.bottom, psize.y * 0.5f);
+      const float tp = inset(f->top, in.top, psize.y * 0.5f);
+      amin = parent.min + Vec2{l, b};
+      amax = parent.max - Vec2{r, tp};
+      size = amax - amin;
+      ref = amin + Mul(size, rt.pivot);
+    }
     if (auto* f = go.GetComponent<AspectRatioFitter>(); f && f->enabled() && f->aspectRatio > 0) {
       float ratio = f->aspectRatio;
       using M = AspectRatioFitter::Mode;

@@ -38,6 +38,7 @@ std::string RunnerOptions::DefaultDataDir() {
 
 const char* RunnerOptions::Usage() {
   return "usage: groove-cli [--scene INDEX|FILE] [--data-dir DIR] [--screen WxH] [--seed N]\n"
+         "                  [--safe-area TOP[,BOTTOM[,LEFT[,RIGHT]]]]\n"
          "                  [--log] [--assets DIR] [--frames N] [--script FILE|-]\n"
          "                  [--record FILE] [--replay FILE] [--digest N]\n"
          "                  [--bot] [--bot-seconds S] [--bot-runs N] [--soak-every S]\n";
@@ -96,6 +97,27 @@ bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& err
         error = "--screen takes WIDTHxHEIGHT in pixels, not \"" + v + "\"";
         return false;
       }
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      int parts[4] = {0, 0, 0, 0};
+      size_t at = 0, n = 0;
+      bool ok = true;
+      while (ok && n < 4) {
+        size_t comma = v.find(',', at);
+        std::string part =
+            v.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        ok = Number(part, parts[n]) && parts[n] >= 0;
+        ++n;
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+        ok = ok && n < 4;
+      }
+      if (!ok) {
+        error = "--safe-area takes TOP[,BOTTOM[,LEFT[,RIGHT]]] in whole pixels, not \"" + v + "\"";
+        return false;
+      }
+      safeArea = {static_cast<float>(parts[2]), static_cast<float>(parts[3]),
+                  static_cast<float>(parts[0]), static_cast<float>(parts[1])};
     } else if (a == "--seed") {
       uint64_t s = 0;
       if (!value(v)) return false;
@@ -139,6 +161,7 @@ bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& erro
   runtime.assets().SetRoot(fs::absolute(root, ec).lexically_normal().string());
   runtime.files.SetRoot(dataDir.empty() ? DefaultDataDir() : dataDir);
   runtime.SetScreen(screenWidth, screenHeight);
+  runtime.SetSafeArea(safeArea);
   if (seed) runtime.random.Seed(*seed);
   if (log) runtime.log.SetSink([&out](const std::string& line) { out << "log: " << line << "\n"; });
 

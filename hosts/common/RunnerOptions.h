@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ScreenInsets.h"
+
 namespace groove {
 class Runtime;
 }
@@ -21,6 +23,9 @@ struct RunnerOptions {
   std::string assets;
   int screenWidth = 1080;
   int screenHeight = 1920;
+  // --safe-area TOP[,BOTTOM[,LEFT[,RIGHT]]]: a notch and bars to keep clear
+  // of, in pixels of the screen (the desktop: of the window).
+  ScreenInsets safeArea;
   std::optional<uint64_t> seed;
   bool log = false;
   std::string script;     // "-": standard input

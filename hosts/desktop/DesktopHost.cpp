@@ -3,6 +3,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -242,6 +243,22 @@ void DesktopHost::BuildInput() {
 void DesktopHost::PrepareScreen() {
   UpdateBox();
   runtime_->SetScreen(box_.width, box_.height);
+  // The window's insets in drawable pixels, less what the bars already keep clear.
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) {
+    dw = ww;
+    dh = wh;
+  }
+  const float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.f;
+  const float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.f;
+  const ScreenInsets& in = options_.safeArea;
+  auto clear = [](float inset, float scale, int bar) {
+    return std::max(0.f, inset * scale - static_cast<float>(bar));
+  };
+  runtime_->SetSafeArea({clear(in.left, sx, box_.x), clear(in.right, sx, dw - box_.x - box_.width),
+                         clear(in.top, sy, box_.y),
+                         clear(in.bottom, sy, dh - box_.y - box_.height)});
 }
 
 void DesktopHost::Step(double dt) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/PointerTracker.h"
+#include "engine/platform/ScreenInsets.h"
 #include "hosts/desktop/AudioMixer.h"
 #include "hosts/desktop/DesktopPlatform.h"
 #include "hosts/desktop/DrawListPainter.h"
@@ -27,6 +28,9 @@ class DesktopHost {
     bool audio = true;
     int windowWidth = 450;  // logical pixels
     int windowHeight = 800;
+    // A simulated notch and bars (logical pixels of the window's edges),
+    // passed to the game as the safe area of the part the game covers.
+    ScreenInsets safeArea;
     bool syntheticCamera = false;  // a made-up rear camera instead of the machine's
   };
 

@@ -44,7 +44,10 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  // Bars (a window outside the portrait shapes) show the sky, a shade
+  // deeper than the game's so its edge still reads.
+  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r * 0.8f), Channel(list.clear.g * 0.8f),
+                         Channel(list.clear.b * 0.8f), 255);
   SDL_RenderClear(renderer_);
 
   SDL_Rect view{box.x, box.y, box.width, box.height};

@@ -1,13 +1,27 @@
-# Renders SCENE offscreen at 450 x 800 into WORK/shot.png and checks it.
+# Renders SCENE offscreen at WIDTH x HEIGHT (default 450 x 800) into
+# WORK/shot.png, through SCRIPT when one is given, and checks it; with
+# EDGES, no edge pixel may be black.
+if(NOT WIDTH)
+  set(WIDTH 450)
+  set(HEIGHT 800)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${GROOVE} --offscreen --scene ${SCENE} --frames 10 --data-dir ${WORK}
-                        --screen 450x800 --screenshot ${WORK}/shot.png
+set(run --frames 10)
+if(SCRIPT)
+  set(run --script ${SCRIPT})
+endif()
+execute_process(COMMAND ${GROOVE} --offscreen --scene ${SCENE} ${run} --data-dir ${WORK}/data
+                        --screen ${WIDTH}x${HEIGHT} --screenshot ${WORK}/shot.png
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "groove exited ${rc}\n${out}\n${err}")
 endif()
-execute_process(COMMAND ${CHECK} ${WORK}/shot.png 450 800 50
+set(check ${WORK}/shot.png ${WIDTH} ${HEIGHT} 50)
+if(EDGES)
+  list(APPEND check edges)
+endif()
+execute_process(COMMAND ${CHECK} ${check}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 if(NOT rc EQUAL 0)

@@ -25,6 +25,7 @@ void Usage(std::FILE* to) {
                "              [--offscreen] [--script FILE|-] [--frames N] [--screenshot OUT.png]\n"
                "              [--synthetic-camera]\n"
                "  --screen WxH        window size in logical pixels (default 450x800)\n"
+               "  --safe-area T[,B,L,R]  simulate a notch and bars: insets of the window's edges\n"
                "  --offscreen         no window: SDL's offscreen driver, software renderer\n"
                "  --script, --frames  run a scenario (or N frames first) in fixed 1/60 s frames\n"
                "  --screenshot OUT    write what the window shows once the run is over\n"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
       options.windowWidth = run.screenWidth;
       options.windowHeight = run.screenHeight;
     }
+  options.safeArea = run.safeArea;
 
   groove::host::PlaySession session(std::cout, std::cerr);
   if (run.dataDir.empty() && run.replay.empty())

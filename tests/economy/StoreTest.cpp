@@ -292,6 +292,7 @@ TEST_F(StoreTest, NoAdEventReachesAGameSceneThatIsGone) {
   ASSERT_TRUE(r.LocalAds().Showing());
   // Another scene replaces the game while the video plays.
   r.world.runtime().SetScene(std::make_unique<Scene>(r.world.runtime(), "elsewhere"));
+  EXPECT_FALSE(r.LocalAds().HasCallbacks()) << "the manager's callbacks left with it";
   r.world.Frames(static_cast<int>(LocalAdSdk::kRewardedSeconds * 60) + 5);
   EXPECT_FALSE(r.LocalAds().Showing());
   for (const std::string& line : r.world.runtime().log.Lines())

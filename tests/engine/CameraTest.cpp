@@ -3,6 +3,7 @@
 // corner, and which camera is the main one.
 #include <gtest/gtest.h>
 
+#include "engine/core/LoadError.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
@@ -68,6 +69,62 @@ TEST(CameraTest, PortraitPhoneTopRightMatchesSizeTimesAspect) {
   EXPECT_FLOAT_EQ(cam->fieldOfView, 60.f) << "field of view is there to read";
   world.runtime().SetScreen(720, 1280);
   EXPECT_FLOAT_EQ(cam->ScreenToWorldPoint({720, 1280, 0}).x, 3.375f) << "same aspect, same world";
+}
+
+// With a reference aspect, a taller screen keeps the reference width and
+// grows in height from the anchored edge; a wider one keeps the height.
+TEST(CameraTest, TallScreensKeepTheReferenceWidthAndGrowFromTheAnchor) {
+  struct Case {
+    int width, height;
+    float anchor;
+    Vec2 min, max;  // the view's world bounds
+  };
+  const float w = 6 * 0.5625f;  // 3.375
+  const Case cases[] = {
+      {1080, 1920, 0, {-w, -6}, {w, 6}},                                 // the reference itself
+      {1080, 2340, 0, {-w, -6}, {w, -6 + 2 * w * 2340 / 1080}},          // 9:19.5, bottom kept
+      {1080, 2520, 0, {-w, -6}, {w, -6 + 2 * w * 2520 / 1080}},          // 9:21
+      {1080, 2520, 1, {-w, 6 - 2 * w * 2520 / 1080}, {w, 6}},            // top kept
+      {1080, 2520, 0.5f, {-w, -w * 2520 / 1080}, {w, w * 2520 / 1080}},  // both ways
+      {1440, 1920, 0, {-4.5f, -6}, {4.5f, 6}},                           // 3:4: wider, same height
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.width << "x" << k.height << " anchor " << k.anchor);
+    test::TestWorld world;
+    world.runtime().SetScreen(k.width, k.height);
+    auto* cam = world.Create("Main Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 6;
+    cam->referenceAspect = 0.5625f;
+    cam->heightAnchor = k.anchor;
+    Vec2 min, max;
+    cam->ViewBounds(min, max);
+    EXPECT_NEAR(min.x, k.min.x, 1e-4f);
+    EXPECT_NEAR(min.y, k.min.y, 1e-4f);
+    EXPECT_NEAR(max.x, k.max.x, 1e-4f);
+    EXPECT_NEAR(max.y, k.max.y, 1e-4f);
+    // The screen's corners and the draw mapping agree with the bounds.
+    const Vec3 topRight =
+        cam->ScreenToWorldPoint({static_cast<float>(k.width), static_cast<float>(k.height), 0});
+    EXPECT_NEAR(topRight.x, k.max.x, 1e-4f);
+    EXPECT_NEAR(topRight.y, k.max.y, 1e-4f);
+    const Vec3 origin = cam->WorldToScreenPoint({k.min.x, k.min.y, 0});
+    EXPECT_NEAR(origin.x, 0, 1e-2f);
+    EXPECT_NEAR(origin.y, 0, 1e-2f);
+  }
+}
+
+TEST(CameraTest, BadViewSettingsAreLoadErrors) {
+  test::TestWorld world;
+  auto* cam = world.Create("Main Camera")->AddComponent<Camera>();
+  cam->Validate();
+  cam->referenceAspect = -1;
+  EXPECT_THROW(cam->Validate(), LoadError);
+  cam->referenceAspect = 0.5625f;
+  cam->heightAnchor = 1.5f;
+  EXPECT_THROW(cam->Validate(), LoadError);
+  cam->heightAnchor = 0;
+  cam->orthographicSize = 0;
+  EXPECT_THROW(cam->Validate(), LoadError);
 }
 
 TEST(CameraTest, TheCameraTaggedMainCameraIsTheMainOne) {

@@ -16,6 +16,7 @@
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -164,6 +165,12 @@ TEST(CanvasScaleTest, BlendsWidthAndHeightInLogSpace) {
     c->matchWidthOrHeight = k.match;
     EXPECT_NEAR(c->ScaleFor(k.w, k.h), k.want, 1e-4f) << k.w << "x" << k.h << " match " << k.match;
   }
+  // Expand: the smaller ratio, so the reference rectangle fits every shape.
+  c->expand = true;
+  EXPECT_NEAR(c->ScaleFor(1080, 2520), 1.f, 1e-5f) << "9:21: the width decides";
+  EXPECT_NEAR(c->ScaleFor(1440, 1920), 1.f, 1e-5f) << "3:4: the height decides";
+  EXPECT_NEAR(c->ScaleFor(540, 1170), 0.5f, 1e-5f);
+  c->expand = false;
   world.runtime().SetScreen(540, 960);
   EXPECT_NEAR(c->scaleFactor(), 0.5f, 1e-5f) << "scaleFactor follows the current screen";
 }
@@ -273,6 +280,37 @@ TEST_F(UITest, AspectRatioFitterModesSizeFromTheParent) {
     ExpectVec(fitted->Size(), k.want, "size");
     ExpectVec(fitted->ScreenCentre(), {540, 960}, "centred on the pivot");
   }
+}
+
+TEST_F(UITest, SafeAreaFitterKeepsItsRectClearOfTheInsets) {
+  world.runtime().SetScreen(1080, 2340);
+  world.runtime().SetSafeArea({10, 20, 140, 60});  // left, right, top (a notch), bottom
+  GameObject* canvas = MakeCanvas("UI");
+  canvas->GetComponent<Canvas>()->expand = true;  // 1 screen px per reference px here
+  RectTransform* hud = Rect("HUD", canvas, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  auto* fit = hud->gameObject().AddComponent<SafeAreaFitter>();
+  // A plate anchored to the top-left corner, 24 px in.
+  RectTransform* plate =
+      Rect("Plate", &hud->gameObject(), {24, -30}, {300, 100}, {0, 1}, {0, 1}, {0, 1});
+  world.Frame();
+  ExpectVec(hud->screenMin, {10, 60}, "hud min");
+  ExpectVec(hud->screenMax, {1060, 2200}, "hud max");
+  ExpectVec(plate->screenMax, {10 + 24 + 300, 2200 - 30}, "the plate under the notch");
+
+  fit->bottom = false;  // a HUD that may reach the bottom edge
+  world.Frame();
+  ExpectVec(hud->screenMin, {10, 0}, "hud min without the bottom inset");
+
+  // Insets larger than the screen leave an empty rect in the middle, never a negative one.
+  world.runtime().SetSafeArea({900, 900, 5000, 5000});
+  fit->bottom = true;
+  world.Frame();
+  EXPECT_GE(hud->Size().x, 0);
+  EXPECT_GE(hud->Size().y, 0);
+  world.runtime().SetSafeArea({});
+  world.Frame();
+  ExpectVec(hud->screenMin, {0, 0}, "no insets: the whole screen");
+  ExpectVec(hud->screenMax, {1080, 2340}, "no insets: the whole screen");
 }
 
 TEST_F(UITest, TextStripsRichTagsAndKeepsOneStyle) {

@@ -343,5 +343,17 @@ TEST_F(PrototypeScene, APoseEndWithNoButtonOrAGoneButtonHandsNothingBack) {
     EXPECT_TRUE(ButtonOf(name)->interactable) << name;
 }
 
+TEST_F(PrototypeScene, TheSceneLoadsByItsBuildIndex) {
+  test::TestWorld other;
+  other.runtime().scenes.LoadBuildList("");
+  other.runtime().scenes.LoadNow(4);
+  EXPECT_EQ(other.scene().name(), "prototype");
+  EXPECT_NE(other.scene().FindObjectOfType<PlayButton>(), nullptr);
+  // The back key leads home to the game scene.
+  other.BackFrame();
+  for (int i = 0; i < 30 && other.scene().buildIndex != 1; ++i) other.Frame();
+  EXPECT_EQ(other.scene().buildIndex, 1);
+}
+
 }  // namespace
 }  // namespace groove

@@ -217,7 +217,10 @@ TEST(ReWatchTest, AReWatchPlaysToItsEndAndLeavesTheBossTimeAlone) {
   // and its music run on, and the episode stays seen.
   const int screens = rig.gm->numberOfAnimations + 1;
   for (int s = 0; s < screens; ++s) {
-    rig.gm->CloseReWatchPanel();
+    if (s % 2)
+      rig.gm->CloseReWatchPanel();
+    else
+      rig.world.BackFrame();  // the back key means the same in the re-watch panel
     EXPECT_TRUE(rig.gm->reWatchPanel->activeSelf());
     EXPECT_TRUE(rig.gm->reWatchStory);
     ASSERT_TRUE(TapWhenAllowed(rig));

@@ -22,7 +22,7 @@ cat "$work"/out* | grep '^{"run"' || true
 cat "$work"/err* >&2
 cat "$work"/out* | python3 -c '
 import json, sys, statistics
-runs = [json.loads(l) for l in sys.stdin if l.startswith("{\"run\"")]
+runs = [json.loads(l) for l in sys.stdin if l.startswith("{" + chr(34) + "run")]
 ended = [r for r in runs if not r["death"].startswith("none")]
 n = len(runs)
 if n == 0:
@@ -31,7 +31,8 @@ boss = sum(r["bossReached"] for r in runs)
 beaten = sum(r["bossBeaten"] for r in runs)
 print(f"runs: {n} ({len(ended)} ended by a death, {n - len(ended)} still going when the time ran out)")
 print(f"reached the boss: {boss} ({100 * boss / n:.0f}%), beat it: {beaten} ({100 * beaten / n:.0f}%)")
-print(f"median run length: {statistics.median(r[\"seconds\"] for r in runs):.1f} s of game time")
+median = statistics.median(r["seconds"] for r in runs)
+print(f"median run length: {median:.1f} s of game time")
 deaths = {}
 for r in ended:
     deaths[r["death"]] = deaths.get(r["death"], 0) + 1

@@ -18,7 +18,7 @@ class DesktopHostTest : public ::testing::Test {
     DesktopHost::Options o;
     o.offscreen = true;
     o.audio = false;
-    o.windowWidth = 600;  // game rectangle 450 x 800 at x = 75
+    o.windowWidth = 800;  // square, wider than any portrait shape: game 600 x 800 at x = 100
     o.windowHeight = 800;
     host_ = std::make_unique<DesktopHost>();
     ASSERT_TRUE(host_->Open(o)) << host_->error();
@@ -63,10 +63,10 @@ class DesktopHostTest : public ::testing::Test {
 };
 
 TEST_F(DesktopHostTest, ClickShorterThanAFrameStillBeginsThenEndsAtTheGameBottomLeft) {
-  EXPECT_EQ(host_->box().x, 75);
-  EXPECT_EQ(host_->box().width, 450);
-  Push(Mouse(SDL_MOUSEBUTTONDOWN, 75, 800));
-  Push(Mouse(SDL_MOUSEBUTTONUP, 75, 800));
+  EXPECT_EQ(host_->box().x, 100);
+  EXPECT_EQ(host_->box().width, 600);
+  Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 800));
+  Push(Mouse(SDL_MOUSEBUTTONUP, 100, 800));
   const Input& in = Frame();
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
@@ -85,7 +85,7 @@ TEST_F(DesktopHostTest, MouseDragsWithYUpAndIgnoresMouseEventsMadeFromTouches) {
   const Input& in = Frame();
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 235);
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 210);
   EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 410);
   EXPECT_FLOAT_EQ(in.GetTouch(0).deltaPosition.y, 10);
   Push(Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
@@ -97,7 +97,7 @@ TEST_F(DesktopHostTest, FingersGetTheirOwnIdsAndMapFromNormalizedWindowCoordinat
   const Input& in = Frame();
   ASSERT_EQ(in.touchCount(), 1);
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
-  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 225);  // 0.5 of 600, less the bar
+  EXPECT_FLOAT_EQ(in.GetTouch(0).position.x, 300);  // 0.5 of 800, less the bar
   EXPECT_FLOAT_EQ(in.GetTouch(0).position.y, 600);
   Push(Finger(SDL_FINGERMOTION, 77, 0.6f, 0.25f));
   Push(Finger(SDL_FINGERDOWN, 88, 0.25f, 0.75f));
@@ -113,6 +113,25 @@ TEST_F(DesktopHostTest, FingersGetTheirOwnIdsAndMapFromNormalizedWindowCoordinat
   EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
   EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Ended);
   EXPECT_EQ(Frame().touchCount(), 0);
+}
+
+// A simulated notch reaches the game as its safe area, less what the bars
+// already keep clear, in the game's pixels.
+TEST_F(DesktopHostTest, SafeAreaIsTheWindowsInsetsInsideTheGame) {
+  DesktopHost::Options o;
+  o.offscreen = true;
+  o.audio = false;
+  o.windowWidth = 450;
+  o.windowHeight = 1200;  // taller than 9:22: the game is 450 x 1100 with bars of 50
+  o.safeArea = {0, 0, 90, 30};
+  DesktopHost host;
+  ASSERT_TRUE(host.Open(o)) << host.error();
+  host.PrepareScreen();
+  const ScreenInsets& in = host.runtime().input.safeArea();
+  EXPECT_FLOAT_EQ(in.top, 40);    // 90 less the 50 of the bar above
+  EXPECT_FLOAT_EQ(in.bottom, 0);  // the bar below covers the 30
+  EXPECT_FLOAT_EQ(in.left, 0);
+  EXPECT_FLOAT_EQ(in.right, 0);
 }
 
 TEST_F(DesktopHostTest, BackKeysGoDownForOneFrameAndCloseQuits) {
@@ -151,12 +170,12 @@ TEST_F(DesktopHostTest, ItemsLandWherePlacedYUpAndTurnCounterClockwise) {
   bar.color = {0, 1, 0, 1};
   list.items.push_back(bar);
   host_->painter().Paint(list, host_->box());
-  EXPECT_EQ(PixelAt(10, 400), 0x000000u);        // left bar
-  EXPECT_EQ(PixelAt(75 + 10, 790), 0xff0000u);   // game's bottom-left is the window's bottom
-  EXPECT_EQ(PixelAt(75 + 10, 700), 0x0000ffu);   // clear colour above it
-  EXPECT_EQ(PixelAt(75 + 225, 300), 0x00ff00u);  // above the centre (window y is down)
-  EXPECT_EQ(PixelAt(75 + 225, 500), 0x0000ffu);  // not below it
-  EXPECT_EQ(PixelAt(75 + 350, 400), 0x0000ffu);  // nor where it lay before turning
+  EXPECT_EQ(PixelAt(10, 400), 0x0000ccu);         // left bar: the sky a shade deeper, not black
+  EXPECT_EQ(PixelAt(100 + 10, 790), 0xff0000u);   // game's bottom-left is the window's bottom
+  EXPECT_EQ(PixelAt(100 + 10, 700), 0x0000ffu);   // clear colour above it
+  EXPECT_EQ(PixelAt(100 + 225, 300), 0x00ff00u);  // above the centre (window y is down)
+  EXPECT_EQ(PixelAt(100 + 225, 500), 0x0000ffu);  // not below it
+  EXPECT_EQ(PixelAt(100 + 350, 400), 0x0000ffu);  // nor where it lay before turning
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 namespace groove {
 namespace {
 
-TEST(LetterboxTest, LargestPortraitRectangleCentred) {
+TEST(LetterboxTest, PortraitShapesFillTheWindowOthersGetBars) {
   struct Case {
     int w, h;
     Letterbox want;
   };
   const Case cases[] = {
-      {450, 800, {0, 0, 450, 800}},       // exactly 9:16
+      {450, 800, {0, 0, 450, 800}},       // 9:16
       {900, 1600, {0, 0, 900, 1600}},     // HiDPI drawable of the same window
-      {600, 600, {131, 0, 337, 600}},     // square: bars left and right
-      {1920, 1080, {656, 0, 607, 1080}},  // landscape
-      {450, 1000, {0, 100, 450, 800}},    // too tall: bars top and bottom
-      {451, 800, {0, 0, 450, 800}},       // one pixel too wide: the odd pixel is a bar
+      {540, 1170, {0, 0, 540, 1170}},     // 9:19.5, most phones
+      {540, 1260, {0, 0, 540, 1260}},     // 9:21
+      {720, 960, {0, 0, 720, 960}},       // 3:4, a tablet
+      {600, 600, {75, 0, 450, 600}},      // square: the widest shape, bars left and right
+      {1920, 1080, {555, 0, 810, 1080}},  // landscape
+      {450, 1200, {0, 50, 450, 1100}},    // taller than 9:22: bars top and bottom
+      {721, 960, {0, 0, 720, 960}},       // one pixel too wide: the odd pixel is a bar
       {0, 0, {0, 0, 1, 1}},               // minimised: never an empty screen
   };
   for (const Case& c : cases) {
@@ -33,19 +36,19 @@ TEST(LetterboxTest, LargestPortraitRectangleCentred) {
 }
 
 TEST(LetterboxTest, WindowPointsMapToGamePixelsWithYUp) {
-  Letterbox b = Letterbox::Fit(600, 600);  // game at x 131..468, full height
-  Vec2 bottomLeft = b.ToGame(131, 600);
+  Letterbox b = Letterbox::Fit(600, 600);  // game at x 75..525, full height
+  Vec2 bottomLeft = b.ToGame(75, 600);
   EXPECT_FLOAT_EQ(bottomLeft.x, 0);
   EXPECT_FLOAT_EQ(bottomLeft.y, 0);
-  Vec2 topRight = b.ToGame(131 + 337, 0);
-  EXPECT_FLOAT_EQ(topRight.x, 337);
+  Vec2 topRight = b.ToGame(75 + 450, 0);
+  EXPECT_FLOAT_EQ(topRight.x, 450);
   EXPECT_FLOAT_EQ(topRight.y, 600);
   // In the left bar: outside the game, to its left.
   EXPECT_LT(b.ToGame(10, 300).x, 0);
 
-  Letterbox tall = Letterbox::Fit(450, 1000);  // bars of 100 above and below
-  EXPECT_FLOAT_EQ(tall.ToGame(0, 100).y, 800);
-  EXPECT_FLOAT_EQ(tall.ToGame(0, 900).y, 0);
+  Letterbox tall = Letterbox::Fit(450, 1200);  // bars of 50 above and below
+  EXPECT_FLOAT_EQ(tall.ToGame(0, 50).y, 1100);
+  EXPECT_FLOAT_EQ(tall.ToGame(0, 1150).y, 0);
 }
 
 }  // namespace
