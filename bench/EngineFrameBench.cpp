@@ -68,7 +68,7 @@ void Build(BusyScene& world, int count, bool sprites) {
     }
     if (sprites) {
       auto* sprite = go->AddComponent<SpriteRenderer>();
-      sprite->sprite.name = i % 3 == 0 ? "coin" : "bullet";
+      sprite->sprite.SetName(i % 3 == 0 ? "coin" : "bullet");
       sprite->sortingOrder = i % 4;
     }
     go->AddComponent<BenchDrifter>();

@@ -78,6 +78,7 @@ AssetLibrary::AssetLibrary() : root_(GROOVE_ASSET_DIR) {}
 
 void AssetLibrary::SetRoot(std::string root) {
   root_ = std::move(root);
+  ++generation_;
   clips.Clear();
   controllers.Clear();
   sprites_.Clear();
@@ -125,8 +126,9 @@ const SpriteInfo& AssetLibrary::Info(uint32_t spriteId) {
 }
 
 const SpriteInfo& AssetLibrary::Info(const Sprite& sprite) {
-  if (sprite.id != 0 && sprite.id <= spriteNames_.size()) return Info(sprite.id);
-  return Info(sprite.name);
+  // An id from no library or from another one: this library's own.
+  if (sprite.id == 0 || sprite.id > spriteNames_.size()) sprite.id = SpriteId(sprite.name);
+  return Info(sprite.id);
 }
 
 bool AssetLibrary::ClipExists(const std::string& clipName) {

@@ -28,7 +28,8 @@ class AssetLibrary {
   AssetLibrary(const AssetLibrary&) = delete;
   AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-  void SetRoot(std::string root);  // empties every cache
+  void SetRoot(std::string root);                      // empties every cache
+  uint32_t generation() const { return generation_; }  // moves on at every SetRoot
   const std::string& Root() const { return root_; }
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   std::string Resolve(const std::string& path) const;  // relative paths go under the root
@@ -40,7 +41,7 @@ class AssetLibrary {
   uint32_t SpriteId(const std::string& spriteName);
   const SpriteInfo& Info(uint32_t spriteId);  // valid until the next SetRoot
   const SpriteInfo& Info(const std::string& spriteName) { return Info(SpriteId(spriteName)); }
-  const SpriteInfo& Info(const Sprite& sprite);  // by its id when it has one
+  const SpriteInfo& Info(const Sprite& sprite);  // by its id, interned on first use
   bool SpriteExists(const std::string& spriteName) { return Info(spriteName).found; }
   static bool ClipExists(const std::string& clipName);  // audio clips are synthesized
 
@@ -49,6 +50,7 @@ class AssetLibrary {
 
  private:
   std::string root_;
+  uint32_t generation_ = 0;
   AssetCache<SpriteInfo> sprites_;
   std::unordered_map<std::string, uint32_t> spriteIds_;
   std::vector<std::string> spriteNames_;                 // by id - 1

@@ -27,7 +27,14 @@ void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
 GROOVE_COMPONENT(SpriteRenderer)
 
 const SpriteInfo& SpriteRenderer::Info() const {
-  return runtime().assets().Info(sprite);
+  if (!assets_) assets_ = &runtime().assets();
+  if (!info_ || infoId_ != sprite.id || sprite.id == 0 ||
+      infoGeneration_ != assets_->generation()) {
+    info_ = &assets_->Info(sprite);  // interns the name when the sprite was made in code
+    infoId_ = sprite.id;
+    infoGeneration_ = assets_->generation();
+  }
+  return *info_;
 }
 
 Vec2 SpriteRenderer::DrawSize() const {

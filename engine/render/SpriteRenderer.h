@@ -1,6 +1,8 @@
 // Draws a sprite in the world.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/SpriteInfo.h"
@@ -10,6 +12,8 @@
 #include "engine/render/Sprite.h"
 
 namespace groove {
+
+class AssetLibrary;
 
 struct DrawList;
 
@@ -27,8 +31,13 @@ class SpriteRenderer final : public Renderer {
 
  private:
   // The sprite's size and pivot (visibility and drawing ask for it every
-  // frame): by the sprite's interned id, an index into the library.
+  // frame), looked up again only when the sprite's id or the library's root
+  // changed.
   const SpriteInfo& Info() const;
+  mutable AssetLibrary* assets_ = nullptr;
+  mutable const SpriteInfo* info_ = nullptr;
+  mutable uint32_t infoId_ = 0;
+  mutable uint32_t infoGeneration_ = 0;
 };
 
 }  // namespace groove

@@ -1,27 +1,20 @@
-// Clip synthesis and per-frame voice reconciliation.
+// Clip synthesis and the audio list to Web Audio voices.
 #include "hosts/web/WebAudio.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/Synth.h"
-#include "engine/core/Scene.h"
 
 extern "C" {
+// library_groove.js
 void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate, int loop);
-void groove_js_audio_start(int voice, int clip, double offset, int loop, double volume);
-void groove_js_audio_volume(int voice, double volume);
+void groove_js_audio_start(int voice, int clip, double offset, int loop, double gain);
+void groove_js_audio_gain(int voice, double gain);
 void groove_js_audio_stop(int voice);
 }
 
 namespace groove {
-
-namespace {
-uint64_t IdOf(const AudioSource& s) {
-  return (static_cast<uint64_t>(s.SlotIndex()) << 32) | (static_cast<uint64_t>(s.Generation()) + 1);
-}
-}  // namespace
 
 void WebAudio::Open(int rate) {
   rate_ = rate;
@@ -31,14 +24,10 @@ void WebAudio::Open(int rate) {
   ready_.assign(names_.size(), 0);
 }
 
-int WebAudio::ClipNumber(const std::string& name) {
+int WebAudio::ClipNumber(const std::string& name) const {
   for (size_t i = 0; i < names_.size(); ++i)
     if (names_[i] == name) return static_cast<int>(i) + 1;
   return 0;
-}
-
-int WebAudio::clipsReady() const {
-  return static_cast<int>(std::count(ready_.begin(), ready_.end(), 1));
 }
 
 bool WebAudio::Render(int number) {
@@ -53,7 +42,7 @@ bool WebAudio::Render(int number) {
   groove_js_audio_clip(number, scratch_.data(), static_cast<int>(scratch_.size() / 2), rate_,
                        audio::Synth::IsLoop(name) ? 1 : 0);
   ready_[i] = 1;
-  // The music is long: its samples live in the page now, not twice.
+  // The samples live in the page now; the music is long, so not twice.
   std::vector<int16_t>().swap(scratch_);
   return true;
 }
@@ -66,71 +55,60 @@ bool WebAudio::RenderNext() {
   return true;
 }
 
-WebAudio::Voice* WebAudio::VoiceFor(uint64_t source, bool& fresh) {
-  fresh = false;
-  Voice* free = nullptr;
-  for (Voice& v : voices_) {
-    if (v.source == source) return &v;
-    if (!free && v.source == 0) free = &v;
-  }
-  if (free) {
-    *free = Voice{};
-    free->source = source;
-    fresh = true;
-  }
-  return free;
+WebAudio::Voice* WebAudio::Find(uint64_t id) {
+  for (Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
 }
 
-void WebAudio::Sync(Scene* scene) {
+void WebAudio::Stop(Voice& v) {
+  if (v.started) groove_js_audio_stop(static_cast<int>(&v - voices_.data()));
+  v = Voice{};
+}
+
+void WebAudio::Play(const AudioList& list) {
   if (rate_ <= 0) return;
-  for (Voice& v : voices_) v.seen = false;
-  if (scene) {
-    for (AudioSource* s : scene->audioSources) {
-      if (!s || !s->isPlaying || s->clip.empty() || !s->IsActiveAndEnabled()) continue;
-      bool fresh = false;
-      Voice* v = VoiceFor(IdOf(*s), fresh);
-      if (!v) continue;  // every voice is busy: the sound is not heard
-      v->seen = true;
-      int voice = static_cast<int>(v - voices_.data());
-      if (!fresh && v->serial != s->playSerial) {
-        groove_js_audio_stop(voice);
-        v->started = false;
-      }
-      v->serial = s->playSerial;
-      if (v->started) {
-        if (v->volume != s->volume) {
-          v->volume = s->volume;
-          groove_js_audio_volume(voice, static_cast<double>(std::clamp(s->volume, 0.f, 1.f)));
-        }
-        continue;
-      }
-      int clip = ClipNumber(s->clip.name);
-      if (clip == 0) continue;
-      // An effect not made yet is made now (they are short); the music waits
-      // for its turn and then starts where the source has got to.
-      if (!ready_[static_cast<size_t>(clip - 1)] && audio::Synth::IsLoop(s->clip.name)) continue;
-      if (!Render(clip)) continue;
-      double length = audio::Synth::ClipLength(s->clip.name);
-      double offset = s->time >= kOffsetSlack ? static_cast<double>(s->time) : 0.0;
-      if (offset >= length && !s->loop) continue;  // past its end: nothing left to hear
-      v->started = true;
-      v->volume = s->volume;
-      groove_js_audio_start(voice, clip, offset, s->loop ? 1 : 0,
-                            static_cast<double>(std::clamp(s->volume, 0.f, 1.f)));
+  for (uint64_t id : list.stops)
+    if (Voice* v = Find(id)) Stop(*v);
+  // A voice of ours the list no longer has is over too.
+  for (Voice& v : voices_)
+    if (v.id != 0 && !list.Find(v.id)) Stop(v);
+  for (const AudioVoice& a : list.voices) {
+    if (!a.clip) continue;
+    Voice* v = Find(a.id);
+    if (!v) {
+      v = Find(0);
+      if (!v) continue;  // every voice is busy: this one is not heard
+      v->id = a.id;
     }
-  }
-  for (Voice& v : voices_) {
-    if (v.source == 0 || v.seen) continue;
-    if (v.started) groove_js_audio_stop(static_cast<int>(&v - voices_.data()));
-    v = Voice{};
+    int slot = static_cast<int>(v - voices_.data());
+    float gain = std::clamp(list.Gain(a), 0.f, 1.f);
+    if (a.started && v->started) {
+      groove_js_audio_stop(slot);  // a restart
+      v->started = false;
+    }
+    if (v->started) {
+      if (gain != v->gain) {
+        v->gain = gain;
+        groove_js_audio_gain(slot, static_cast<double>(gain));
+      }
+      continue;
+    }
+    int clip = ClipNumber(*a.clip);
+    if (clip == 0) continue;
+    if (!ready_[static_cast<size_t>(clip - 1)] && a.music) continue;  // its turn comes
+    if (!Render(clip)) continue;
+    double offset = static_cast<double>(a.StartOffset());
+    if (!a.loop && offset >= audio::Synth::ClipLength(*a.clip)) continue;  // nothing left to hear
+    v->started = true;
+    v->gain = gain;
+    groove_js_audio_start(slot, clip, offset, a.loop ? 1 : 0, static_cast<double>(gain));
   }
 }
 
 void WebAudio::StopAll() {
-  for (Voice& v : voices_) {
-    if (v.source != 0 && v.started) groove_js_audio_stop(static_cast<int>(&v - voices_.data()));
-    v = Voice{};
-  }
+  for (Voice& v : voices_)
+    if (v.id != 0) Stop(v);
 }
 
 }  // namespace groove

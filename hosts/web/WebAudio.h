@@ -1,9 +1,11 @@
-// The runtime's audio sources made audible with Web Audio. The runtime
-// decides what plays (clip, volume, loop, time); each frame this brings the
-// page's voices in line: a playing source has a voice, a stopped or
-// destroyed one loses it, and a new Play (a new playSerial) restarts it.
+// The runtime's audio list made audible with Web Audio. The runtime decides
+// what plays (clip, volume, loop, time, starts and stops); each frame this
+// turns the list into the page's voice calls: a stop lets a voice go, a
+// start (or a voice not started yet) plays it from its offset, and every
+// voice gets its volume (none while the listener is muted).
 // Clips are synthesized once, one a frame after the first frame (effects
-// first), so that the page shows its first frame without waiting for the music.
+// first), so the page shows its first frame without waiting for the music;
+// an effect asked for before its turn is made at once, the music waits.
 #pragma once
 
 #include <array>
@@ -11,40 +13,35 @@
 #include <string>
 #include <vector>
 
-namespace groove {
+#include "engine/audio/AudioList.h"
 
-class Scene;
-class AudioSource;
+namespace groove {
 
 class WebAudio {
  public:
   static constexpr int kMaxVoices = 48;
-  // Starting this close to the clip's start is heard as starting at it.
-  static constexpr float kOffsetSlack = 0.05f;
 
   // rate: the page's AudioContext rate; 0 when the browser has no Web Audio.
   void Open(int rate);
   // Renders the next clip not yet made; true while some are left.
   bool RenderNext();
-  void Sync(Scene* scene);
+  void Play(const AudioList& list);
   void StopAll();
-  int clipsReady() const;
 
  private:
   struct Voice {
-    uint64_t source = 0;  // 0: free
-    unsigned serial = 0;
-    float volume = -1;
+    uint64_t id = 0;  // the list's voice id; 0: free
+    float gain = -1;
     bool started = false;
-    bool seen = false;
   };
-  int ClipNumber(const std::string& name);  // 0 for an unknown name
+  int ClipNumber(const std::string& name) const;  // 0 for an unknown name
   bool Render(int number);
-  Voice* VoiceFor(uint64_t source, bool& fresh);
+  Voice* Find(uint64_t id);
+  void Stop(Voice& v);
 
   int rate_ = 0;
   std::vector<std::string> names_;  // clip number - 1 to name, effects first
-  std::vector<char> ready_;         // rendered and handed to the page
+  std::vector<char> ready_;         // 1 rendered and handed to the page, 2 failed
   std::vector<int16_t> scratch_;
   size_t nextToRender_ = 0;
   std::array<Voice, kMaxVoices> voices_{};

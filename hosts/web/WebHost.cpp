@@ -147,12 +147,14 @@ void WebHost::SetHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
   groove_js_audio_hidden(hidden ? 1 : 0);
+  // The game hears it as a window's focus loss (and pauses a run); no frame
+  // runs until the tab is back, and the first one back is a normal one.
+  runtime_->SetFocused(!hidden);
   if (hidden) {
     touches_.CancelAll();
-    // No frame runs until the tab is back.
     emscripten_pause_main_loop();
   } else {
-    resumed_ = true;  // the time spent hidden is not a frame
+    resumed_ = true;
     emscripten_resume_main_loop();
   }
 }
@@ -169,7 +171,7 @@ void WebHost::Frame() {
   backDown_ = false;
   runtime_->input.SetFrame(touches_.BuildFrame(), back);
   runtime_->Frame(dt);
-  audio_.Sync(runtime_->scene());
+  audio_.Play(runtime_->audioList());
   const DrawList& list = runtime_->drawList();
   packer_.Pack(list);
   groove_js_paint(packer_.records(), packer_.count(), width_, height_, list.clear.r, list.clear.g,

@@ -375,8 +375,16 @@ mergeInto(LibraryManager.library, {
       console.error('groove: no Web Audio, playing silently', e);
       return 0;
     }
+    // Stacked sounds add up past full scale: a fast limiter keeps them clean.
+    var limiter = Groove.audio.createDynamicsCompressor();
+    limiter.threshold.value = -3;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.002;
+    limiter.release.value = 0.12;
+    limiter.connect(Groove.audio.destination);
     Groove.master = Groove.audio.createGain();
-    Groove.master.connect(Groove.audio.destination);
+    Groove.master.connect(limiter);
     // Browsers start sound only from a player's gesture.
     var unlock = function() {
       Groove.unlocked = true;
@@ -410,7 +418,7 @@ mergeInto(LibraryManager.library, {
   },
 
   groove_js_audio_start__deps: ['$Groove'],
-  groove_js_audio_start: function(voice, clip, offset, loop, volume) {
+  groove_js_audio_start: function(voice, clip, offset, loop, gainValue) {
     var buffer = Groove.clips[clip];
     if (!Groove.audio || !buffer) return;
     Groove.stopVoice(voice);
@@ -418,17 +426,17 @@ mergeInto(LibraryManager.library, {
     source.buffer = buffer;
     source.loop = !!loop;
     var gain = Groove.audio.createGain();
-    gain.gain.value = volume;
+    gain.gain.value = gainValue;
     source.connect(gain);
     gain.connect(Groove.master);
     source.start(0, loop ? offset % buffer.duration : offset);
     Groove.voices[voice] = {source: source, gain: gain};
   },
 
-  groove_js_audio_volume__deps: ['$Groove'],
-  groove_js_audio_volume: function(voice, volume) {
+  groove_js_audio_gain__deps: ['$Groove'],
+  groove_js_audio_gain: function(voice, gain) {
     var v = Groove.voices[voice];
-    if (v) v.gain.gain.value = volume;
+    if (v) v.gain.gain.value = gain;
   },
 
   groove_js_audio_stop__deps: ['$Groove'],

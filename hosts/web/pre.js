@@ -57,6 +57,11 @@ Module.grooveTest = {
   frameSamples: function() {
     return Module.ccall('groove_web_frame_samples', 'number', [], []);
   },
+  audio: function() {
+    var voices = Groove.voices.filter(function(v) { return v; }).length;
+    return {state: Groove.audio ? Groove.audio.state : 'none', voices: voices,
+            clips: Groove.clips.filter(function(c) { return c; }).length};
+  },
   storage: function() {
     return {flushes: Groove.flushes, flushing: Groove.flushing || Groove.flushAgain};
   },

@@ -301,8 +301,9 @@ TEST(PoseTest, BreakDanceStrikesFourPosesThenDancesOnWithoutThem) {
     ASSERT_EQ(rig.dance->currentDanceMoveGesture, i + 1);
     EXPECT_EQ(rig.gm->sfx1->playSerial + rig.gm->sfx2->playSerial, sounds + 1) << i;
     EXPECT_EQ(rig.Live<DecorationStar>(), 2u * static_cast<size_t>(i + 1)) << i;
-    if (i < 5)  // the last one wins, and the enemy is gone
+    if (i < 5) {  // the last one wins, and the enemy is gone
       EXPECT_EQ(rig.enemy->GetComponent<Animator>()->CurrentStateName(), "Hit") << i;
+    }
     if (i < 4) {
       EXPECT_EQ(rig.heroineAnimator->CurrentStateName(), states[i]);
       ASSERT_EQ(rig.Live<VFXForPoses>(), effects + 1);

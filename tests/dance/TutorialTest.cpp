@@ -120,7 +120,9 @@ TEST_P(TutorialStepBackTest, DeathStepsBackOneLessonAndHidesTheHand) {
     EXPECT_FALSE(rig.gm->tutorialFirstObstacleSpawned);
     EXPECT_TRUE(rig.gm->tutorialFirstDanceMovePerformed);
   }
-  if (c.after == 0) EXPECT_FALSE(rig.gm->tutorialFirstDanceMovePerformed);
+  if (c.after == 0) {
+    EXPECT_FALSE(rig.gm->tutorialFirstDanceMovePerformed);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TutorialStepBackTest,

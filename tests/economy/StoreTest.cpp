@@ -200,7 +200,9 @@ TEST_F(StoreTest, TheBuyCoinsGateByMovesLearned) {
     r.gm->ManageAquieringCoins();
     EXPECT_EQ(r.gm->purchaseCoinsButton->enabled(), c.open);
     EXPECT_EQ(r.Shown("CantBuyCoinsMessage"), !c.open);
-    if (c.message) EXPECT_EQ(r.Get<Text>("CantBuyCoinsText").text, c.message);
+    if (c.message) {
+      EXPECT_EQ(r.Get<Text>("CantBuyCoinsText").text, c.message);
+    }
   }
 }
 

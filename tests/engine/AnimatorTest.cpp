@@ -323,8 +323,9 @@ TEST_F(AnimatorTest, EventHandlersMayPlayDestroyDeactivateOrAddComponents) {
     }
     EXPECT_EQ(h.anim->CurrentStateName(), c.stateAfter);
     world.Frame(0.125);
-    if (c.reaction == Reaction::PlayOther)
+    if (c.reaction == Reaction::PlayOther) {
       EXPECT_EQ(Calls().back(), "m0") << "the new state starts";
+    }
     scene().Destroy(h.go);
     world.Frame(0);
   }

@@ -55,7 +55,7 @@ TEST_F(LifecycleRulesTest, OneFrameRunsThePhasesInTheDocumentedOrder) {
   GameObject* go = world.Create("mover");
   auto* sr = go->AddComponent<SpriteRenderer>();
   sr->size = {1, 1};
-  sr->sprite.name = "any";  // sizes come from `size`; the name only has to be set
+  sr->sprite.SetName("any");  // sizes come from `size`; the name only has to be set
   go->AddComponent<BoxCollider2D>();
   go->AddComponent<Rigidbody2D>();
   GameObject* zone = world.Create("zone");

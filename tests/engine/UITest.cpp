@@ -372,7 +372,7 @@ TEST_F(UITest, DrawListFollowsCanvasOrderThenHierarchyAndSkipsWhatIsHidden) {
   child->color = {0, 1, 0, 1};
   b->color = {0, 0, 1, 1};
   c->color = {1, 1, 0, 1};
-  b->sprite.name = "coin_icon";
+  b->sprite.SetName("coin_icon");
   auto colours = [&] {
     std::vector<Color> out;
     for (const DrawItem& d : Draw().items) out.push_back(d.color);
@@ -400,7 +400,7 @@ TEST_F(UITest, DrawListFollowsCanvasOrderThenHierarchyAndSkipsWhatIsHidden) {
 TEST_F(UITest, ImageFillPreserveAspectAndRawImages) {
   GameObject* canvas = MakeCanvas("UI");
   auto* img = Rect("Banner", canvas, {0, 0}, {600, 600})->gameObject().AddComponent<Image>();
-  img->sprite.name = "button_primary";  // 600 x 160
+  img->sprite.SetName("button_primary");  // 600 x 160
   img->preserveAspect = true;
   DrawItem d = Draw().items.at(0);
   ExpectVec(d.size, {600, 160}, "fits the sprite's shape inside the rect");
@@ -540,13 +540,13 @@ TEST_F(UITest, ButtonLooksGreyOrSwapSpriteWhileNotInteractable) {
   GameObject* canvas = MakeCanvas("UI");
   Button* b = MakeButton("Buy", canvas, {0, 0}, {200, 100}, Counter());
   auto* img = b->gameObject().GetComponent<Image>();
-  img->sprite.name = "button_primary";
+  img->sprite.SetName("button_primary");
   EXPECT_EQ(Draw().items.at(0).color, (Color{1, 1, 1, 1}));
   b->interactable = false;
   DrawItem d = Draw().items.at(0);
   EXPECT_EQ(d.color, Button::kDisabledTint);
   EXPECT_EQ(*d.sprite, "button_primary");
-  b->disabledSprite.name = "button_disabled";
+  b->disabledSprite.SetName("button_disabled");
   d = Draw().items.at(0);
   EXPECT_EQ(*d.sprite, "button_disabled");
   EXPECT_EQ(d.color, (Color{1, 1, 1, 1})) << "the disabled sprite is its own look";
@@ -684,9 +684,10 @@ TEST(UISceneTest, BadClickListsAreLoadErrorsNamingTheButtonAndTheOp) {
       EXPECT_NE(m.find("\"Buy\""), std::string::npos) << "names the button: " << m;
       EXPECT_NE(m.find(k.says), std::string::npos) << m;
       Json call = Json::parse(k.call);
-      if (call.is_object() && call.contains("op"))
+      if (call.is_object() && call.contains("op")) {
         EXPECT_NE(m.find("\"" + call["op"].get<std::string>() + "\""), std::string::npos)
             << "names the operation: " << m;
+      }
     }
   }
 }

@@ -38,7 +38,7 @@ class VisibilityTest : public ::testing::Test {
     GameObject* go = world.Create("thing");
     go->localPosition = at;
     auto* sr = go->AddComponent<SpriteRenderer>();
-    sr->sprite.name = "coin";
+    sr->sprite.SetName("coin");
     sr->size = {1, 1};
     *probe = go->AddComponent<VisibilityProbe>();
     return go;

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"QueuedObstacleTurnsTheDrawToCoins", "qO", 0, 0, true, 0, 1, true, 2, 0, 0, 0},
         RowCase{"FourthCoinColumnQueuesAnObstacle", "CCCC", 0, 0, true, 0, 3, true, 2, 0, 0, 0},
         RowCase{"CoinLimitQueuesEvenInTheTutorial", "CCCC", 0, 0, false, 0, 3, true, 2, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpawnerTest, NoDecisionBeforeTheDrawnDelayAndNoDelayWhileAnObstacleIsQueued) {
   rnd().Queue(0.5);  // delay 1 + 0.5 (1 .. 2)
@@ -166,7 +166,9 @@ TEST_P(ObstacleKindTest, WarningShowsForOverASecondThenTheObstacleComes) {
   while (s->newObstacle && frames < 200) {
     f.world.Frame();
     ++frames;
-    if (s->newObstacle) ASSERT_TRUE(warning->activeSelf()) << "frame " << frames;
+    if (s->newObstacle) {
+      ASSERT_TRUE(warning->activeSelf()) << "frame " << frames;
+    }
   }
   EXPECT_EQ(frames, 61) << "the first frame past one second at 60 frames per second";
   EXPECT_FALSE(warning->activeSelf());
@@ -185,7 +187,8 @@ TEST_F(SpawnerTest, KindTwoFollowsTheHeroineDuringItsWarning) {
   s->SpawnObstacle();
   rnd().Queue(0.99);  // kind 2
   float x = -2;
-  while (s->newObstacle) {
+  for (int n = 0; s->newObstacle; ++n) {
+    ASSERT_LT(n, 600) << "the obstacle never came";
     x += 0.06f;
     f.heroine->localPosition.x = x;
     f.world.Frame();
@@ -202,7 +205,10 @@ TEST_F(SpawnerTest, DuringTheTutorialTheObstacleComesAsTheFieldsSayWithoutAWarni
   s->obstacleSpawnPosition = {0, -7.2f, 0};
   s->SpawnObstacle();
   const size_t queued = rnd().Queued();
-  while (s->newObstacle) f.world.Frame();
+  for (int n = 0; s->newObstacle; ++n) {
+    ASSERT_LT(n, 600) << "the obstacle never came";
+    f.world.Frame();
+  }
   EXPECT_FALSE(f.world.scene().FindIncludingInactive("Warning Middle")->activeSelf());
   EXPECT_NE(f.world.scene().Find("obstacle0"), nullptr);
   EXPECT_EQ(rnd().Queued(), queued);
@@ -267,7 +273,10 @@ TEST_F(SpawnerTest, BossWaitsForAClearScreen) {
   s->SpawnObstacle();
   f.world.Frame();
   EXPECT_FALSE(s->startBossBattlePossible) << "a warning shows";
-  while (s->newObstacle) f.world.Frame();
+  for (int n = 0; s->newObstacle; ++n) {
+    ASSERT_LT(n, 600) << "the obstacle never came";
+    f.world.Frame();
+  }
   EXPECT_FALSE(s->startBossBattlePossible) << "the obstacle is on the scene";
   for (ObstacleBehavior* o : f.world.scene().FindObjectsOfType<ObstacleBehavior>())
     f.world.scene().Destroy(&o->gameObject());

@@ -267,7 +267,9 @@ TEST(MenusTest, SettingsFileTextsThatAreNotSettingsChangeNothing) {
     EXPECT_EQ(SettingsManager::Parse(c.text, music, effects, error), c.ok);
     EXPECT_EQ(music, c.music);
     EXPECT_EQ(effects, c.effects);
-    if (!c.ok) EXPECT_FALSE(error.empty());
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+    }
   }
 }
 

@@ -351,7 +351,7 @@ TEST_F(MyGameManagerTest, ThePurchaseBarFullAtDeathOffersTheNextLesson) {
   rig.gm->unlockedDanceMove = rig.world.Create("LessonIcon", rig.newLesson)->AddComponent<Image>();
   rig.gm->nextDanceMoveIconToPurchase =
       rig.world.Create("NextIcon", rig.hud)->AddComponent<Image>();
-  rig.gm->nextDanceMoveIconToPurchase->sprite.name = "badge_fox";
+  rig.gm->nextDanceMoveIconToPurchase->sprite.SetName("badge_fox");
   rig.Wake();
   rig.StartRun();
   rig.panel->danceMoveIDSlot1 = 1;

@@ -78,7 +78,7 @@ class PlayerDataManagerTest : public ::testing::Test {
 // permission for an ordinary user, immutable for the superuser (whom
 // permissions do not stop), where the file system allows it.
 struct FolderLock {
-  explicit FolderLock(const std::string& dir) : dir(dir) {
+  explicit FolderLock(const std::string& folder) : dir(folder) {
     if (::geteuid() != 0) {
       locked = ::chmod(dir.c_str(), 0555) == 0;
       return;

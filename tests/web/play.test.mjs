@@ -36,6 +36,14 @@ run('play', async (t) => {
   await throughFirstScene(t);
   await t.until('StartButton.active', (v) => v === true, 'shown');
   expect((await t.read('MyGameManager.bestScore')) === 0, 'a first visit has a best score');
+  // The first start's news, by its button; the lessons are skipped so the
+  // run below is a plain fall.
+  await t.page.waitForTimeout(300);
+  if ((await t.read('AnnouncementsOk.active')) === true) {
+    await t.tap('AnnouncementsOk');
+    await t.until('AnnouncementsOk.active', (v) => v === false, 'closed');
+  }
+  await t.write('MyGameManager.tutorialCompleted', true);
 
   // The move selection opens, and a move is picked by a tap.
   await t.page.waitForTimeout(300);
@@ -44,6 +52,14 @@ run('play', async (t) => {
   await t.page.waitForTimeout(300);
   await t.tap('DanceMoveBasic');
   await t.until('MyGameManager.gameStarted', (v) => v === true, 'started', 20000);
+
+  // The taps unlocked the sound: the context runs and the run's sounds play.
+  await t.page.waitForFunction(() => {
+    const a = Module.grooveTest.audio();
+    return a.state === 'running' && a.voices > 0;
+  }, null, {timeout: 10000}).catch(async () => {
+    throw new Error(`no sound: ${JSON.stringify(await t.page.evaluate(() => Module.grooveTest.audio()))}`);
+  });
 
   // Swipes move the heroine, right then left.
   const box = await t.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
@@ -65,10 +81,17 @@ run('play', async (t) => {
   await t.until('Time.frameCount', (v) => v > frames, 'running again');
   const dt = await t.read('Time.unscaledDeltaTime');
   expect(dt < 0.1, `the first frame back counted the hidden time: ${dt} s`);
+  // The run waits behind the pause panel, as after a window's focus loss.
+  expect((await t.read('MyGameManager.paused')) === true, 'the hidden tab did not pause the run');
+  await t.page.waitForTimeout(300);
+  await t.tap('ResumeButton');
+  await t.until('MyGameManager.gameStarted', (v) => v === true, 'running again');
 
   // A death writes the save, and IndexedDB has it before the reload.
-  await t.write('MyGameManager.gameTime', 7.5);
-  await t.write('MyGameManager.dead', true);
+  // Both in one task of the page, so no frame runs between them.
+  const why = await t.page.evaluate(() => Module.grooveTest.write('MyGameManager.gameTime', 7.5) +
+                                          Module.grooveTest.write('MyGameManager.dead', true));
+  expect(why === '', `cannot set the death: ${why}`);
   await t.until('MyGameManager.bestScore', (v) => v === 7.5, '7.5');
   await t.page.waitForFunction(() => {
     const s = Module.grooveTest.storage();

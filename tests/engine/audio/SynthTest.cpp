@@ -102,8 +102,10 @@ TEST(SynthTest, LevelsAreLoudButNeverReachFullScaleAndCarryNoDc) {
     const auto& samples = Rendered(name);
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-    EXPECT_LT(peak, 32000);                     // headroom: no sample, let alone a run, clips
-    if (IsMusic(name)) EXPECT_GT(peak, 16000);  // effects are levelled by loudness below
+    EXPECT_LT(peak, 32000);  // headroom: no sample, let alone a run, clips
+    if (IsMusic(name)) {
+      EXPECT_GT(peak, 16000);  // effects are levelled by loudness below
+    }
     for (std::size_t ch = 0; ch < 2; ++ch) {
       const auto x = Channel(samples, ch);
       double sum = 0.0;
@@ -133,7 +135,9 @@ TEST(SynthTest, EffectsSitAtOneLoudnessAndTheCoinIsNotOverIt) {
     if (IsMusic(name)) continue;
     SCOPED_TRACE(name);
     EXPECT_NEAR(levels[i], median, 3.0);
-    if (name == "sfx_coin") EXPECT_LE(levels[i], median + 0.5);
+    if (name == "sfx_coin") {
+      EXPECT_LE(levels[i], median + 0.5);
+    }
     ++i;
   }
 }
