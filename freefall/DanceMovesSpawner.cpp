@@ -1,4 +1,4 @@
-// The standalone a dance move or element pickup spawner.
+// The standalone dance move and element pickup spawner.
 #include "freefall/DanceMovesSpawner.h"
 
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-// The standalone an enemy spawner.
+// The standalone enemy spawner.
 #include "freefall/EnemySpawner.h"
 
 #include "engine/core/Scene.h"

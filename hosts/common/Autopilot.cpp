@@ -9,6 +9,7 @@
 
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
+#include "economy/ClassPurchaseManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -79,6 +80,8 @@ void Autopilot::FindObjects() {
   heroine_ = gestureWord_ = menu_ = startButton_ = selectionPanel_ = gameOver_ = retryButton_ =
       newLesson_ = learnLater_ = nullptr;
   announcements_ = announcementsOk_ = nullptr;
+  learnNow_ = mainMenuButton_ = storeWindow_ = detailsPanel_ = buyButton_ = nullptr;
+  storeEntries_.clear();
   moveButtons_.clear();
   consentButtons_.clear();
   if (!scene_) return;
@@ -104,6 +107,13 @@ void Autopilot::FindObjects() {
   retryButton_ = find("RetryButton");
   learnLater_ = find("LearnLaterButton");
   announcementsOk_ = find("AnnouncementsOk");
+  learnNow_ = find("LearnNowButton");
+  mainMenuButton_ = find("MainMenuButton");
+  storeWindow_ = find("StoreWindow");
+  detailsPanel_ = find("DetailsPanel");
+  buyButton_ = find("BuyButton");
+  for (const char* name : {"StoreEntryFox", "StoreEntryBreak", "StoreEntrySecret"})
+    if (GameObject* b = find(name)) storeEntries_.push_back(b);
   if (gm_) announcements_ = gm_->announcementsPanel.get();
   for (const char* name : {"DanceMoveSecret", "DanceMoveBreak", "DanceMoveFox", "DanceMoveBasic"})
     if (GameObject* b = find(name)) moveButtons_.push_back(b);
@@ -291,6 +301,34 @@ void Autopilot::Steer() {
   }
 }
 
+int Autopilot::Coins() const {
+  return gm_ && gm_->coinsAmountScript ? gm_->coinsAmountScript->coins : 0;
+}
+
+void Autopilot::Store() {
+  // The next move it can afford; the back key once there is none.
+  storeVisitCoins_ = Coins();
+  if (Active(detailsPanel_)) {
+    if (TapIfShown(buyButton_)) {
+      ++purchases_;
+    } else {
+      Release();
+      pressBack_ = true;
+    }
+    return;
+  }
+  for (const auto& entry : storeEntries_) {
+    if (!Active(entry)) continue;
+    const auto* price = entry->GetComponent<ClassPurchaseManager>();
+    const Button* b = entry->GetComponent<Button>();
+    if (!price || !b || !b->enabled() || !b->interactable || price->priceInCoinsInput > Coins())
+      continue;
+    if (TapIfShown(entry)) return;
+  }
+  Release();
+  pressBack_ = true;
+}
+
 bool Autopilot::GestureAsked() const {
   return dance_ && dance_->activateDanceMove && Active(gestureWord_);
 }
@@ -372,6 +410,15 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
       }
     } else if (gm_->gameStarted && !gm_->dead && heroine_) {
       Steer();
+    } else if (gm_->backPhoneKeyState == MyGameManager::BackPhoneKeyState::CloseStores) {
+      Store();  // the store is open (its window stays in the scene, slid away)
+    } else if (Active(newLesson_) && Coins() != storeVisitCoins_ && Active(learnNow_)) {
+      // A move can be learned: to the menu, then the store.
+      if (Active(gameOver_)) {
+        if (!TapIfShown(mainMenuButton_)) Release();
+      } else if (!TapIfShown(learnNow_)) {
+        Release();
+      }
     } else if (Active(gameOver_)) {
       if (!TapIfShown(retryButton_)) Release();
     } else if (Active(newLesson_)) {
@@ -388,6 +435,11 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
     } else {
       Release();
     }
+  }
+  if (pressBack_) {
+    pressBack_ = false;
+    back = true;
+    waitFrames_ = kPanelPause;
   }
   if (plan_.empty()) {
     if (down_) touches.push_back({0, at_, {}, TouchPhase::Stationary});
@@ -524,8 +576,9 @@ std::string Autopilot::SummaryJson(double gameSeconds) const {
   std::snprintf(buf, sizeof buf,
                 "{\"summary\":true,\"gameSeconds\":%.1f,\"runs\":%zu,\"medianRunSeconds\":%.2f,"
                 "\"bossReached\":%d,\"bossBeaten\":%d,\"storySeen\":%d,\"battlesWon\":%d,"
-                "\"battlesLost\":%d,\"errorLines\":%d}",
-                gameSeconds, runs_.size(), median, boss, beaten, story, won, lost, errorLines_);
+                "\"battlesLost\":%d,\"purchases\":%d,\"errorLines\":%d}",
+                gameSeconds, runs_.size(), median, boss, beaten, story, won, lost, purchases_,
+                errorLines_);
   return buf;
 }
 

@@ -88,6 +88,8 @@ class Autopilot {
   void DanceBattle();
   bool GestureAsked() const;  // a battle (or the boss's grip) shows a word to swipe
   bool StoryShown() const;
+  void Store();
+  int Coins() const;
   void GatherHazards(Vec2& heroMin, Vec2& heroMax);
   float ChooseX(Vec2 heroMin, Vec2 heroMax, bool& drill) const;
   std::string CauseOfDeath() const;
@@ -108,6 +110,8 @@ class Autopilot {
   Ref<GameObject> menu_, startButton_, selectionPanel_, gameOver_, retryButton_;
   Ref<GameObject> newLesson_, learnLater_;
   Ref<GameObject> announcements_, announcementsOk_;
+  Ref<GameObject> learnNow_, mainMenuButton_, storeWindow_, detailsPanel_, buyButton_;
+  std::vector<Ref<GameObject>> storeEntries_;    // the moves to buy, in the order they come
   std::vector<Ref<GameObject>> moveButtons_;     // the best move first
   std::vector<Ref<GameObject>> consentButtons_;  // the furthest step first
 
@@ -128,6 +132,8 @@ class Autopilot {
   int seenGesture_ = -1;  // the gesture index last seen, and for how many frames
   int seenAge_ = 0;
   int storyTapAge_ = 0;
+  int storeVisitCoins_ = -1;  // the coins the store was last looked at with
+  bool pressBack_ = false;
 
   // Bookkeeping of runs.
   bool inRun_ = false;
@@ -137,6 +143,7 @@ class Autopilot {
   std::vector<Run> runs_;
   int64_t idleFrames_ = 0;  // frames since the game last moved on (runs, menus, battles)
   int errorLines_ = 0;
+  int purchases_ = 0;  // moves bought in the store
 };
 
 }  // namespace groove::host
