@@ -535,21 +535,21 @@ void DanceMovesManager::YouWinDanceBattleBoss() {
   PlayFallingStateOfTheRun();
 }
 
-void DanceMovesManager::PlayFallingStateOfTheRun() {
-  switch (MoveOfTheRun()) {
+const char* DanceMovesManager::FallingStateOf(int moveId) {
+  switch (moveId) {
     case kFoxMove:
-      Play(playerAnimator, "Falling Normal Fox");
-      break;
+      return "Falling Normal Fox";
     case kBreakDanceMove:
-      Play(playerAnimator, "Falling Normal Break");
-      break;
+      return "Falling Normal Break";
     case kSecretMove:
-      Play(playerAnimator, "Falling Normal Secret");
-      break;
+      return "Falling Normal Secret";
     default:
-      Play(playerAnimator, "Falling Normal");
-      break;
+      return "Falling Normal";
   }
+}
+
+void DanceMovesManager::PlayFallingStateOfTheRun() {
+  Play(playerAnimator, FallingStateOf(MoveOfTheRun()));
 }
 
 void DanceMovesManager::Rewards() {

@@ -41,6 +41,8 @@ class DanceMovesManager : public Component {
   static constexpr int kFoxMove = 1;
   static constexpr int kBreakDanceMove = 2;
   static constexpr int kSecretMove = 3;
+  // The heroine's falling state for a move id (the basic one for any other id).
+  static const char* FallingStateOf(int moveId);
   // Boss lists follow the four normal ones in the list of lists.
   static constexpr int kBossListOffset = 4;
   static constexpr int kGestureLists = 8;

@@ -42,22 +42,6 @@ bool IsGestureWord(const std::string& w) {
   return w == "up" || w == "down" || w == "left" || w == "right";
 }
 
-const char* PhaseName(TouchPhase p) {
-  switch (p) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "stationary";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Canceled:
-      return "canceled";
-  }
-  return "?";
-}
-
 }  // namespace
 
 // The runner may set it to replay a frame: {"fingerId": 0, "position": [x, y], "phase": "moved"}.
@@ -71,7 +55,7 @@ void InputManager::TouchRecord::ReadJson(const Json& j, TouchRecord& out, LoadCo
     bool known = false;
     for (TouchPhase ph : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
                           TouchPhase::Ended, TouchPhase::Canceled})
-      if (p == PhaseName(ph)) {
+      if (p == TouchPhaseName(ph)) {
         t.phase = ph;
         known = true;
       }
@@ -83,7 +67,7 @@ void InputManager::TouchRecord::ReadJson(const Json& j, TouchRecord& out, LoadCo
 Json InputManager::TouchRecord::ToJson() const {
   return Json{{"fingerId", fingerId},
               {"position", Json::array({position.x, position.y})},
-              {"phase", PhaseName(phase)}};
+              {"phase", TouchPhaseName(phase)}};
 }
 
 void InputManager::Describe(Schema<InputManager>& s) {

@@ -476,20 +476,7 @@ void MyGameManager::GetReadyToStart() {
 
 void MyGameManager::StartGame() {
   gameStarted = true;
-  switch (DanceMoveOfTheRun()) {
-    case 1:
-      Play(playerAnimator, "Falling Normal Fox");
-      break;
-    case 2:
-      Play(playerAnimator, "Falling Normal Break");
-      break;
-    case 3:
-      Play(playerAnimator, "Falling Normal Secret");
-      break;
-    default:
-      Play(playerAnimator, "Falling Normal");
-      break;
-  }
+  Play(playerAnimator, DanceMovesManager::FallingStateOf(DanceMoveOfTheRun()));
   SetPlaneState(1);
 }
 
@@ -571,20 +558,7 @@ void MyGameManager::TimeScaleManagement() {
 void MyGameManager::DrillPowerManagement() {
   // The dive ends in the frame the time scale is back at the default.
   if (!inputManager || !inputManager->drillActive || time().timeScale != defaultTimeScale) return;
-  switch (DanceMoveOfTheRun()) {
-    case 1:
-      Play(playerAnimator, "Falling Normal Fox");
-      break;
-    case 2:
-      Play(playerAnimator, "Falling Normal Break");
-      break;
-    case 3:
-      Play(playerAnimator, "Falling Normal Secret");
-      break;
-    default:
-      Play(playerAnimator, "Falling Normal");
-      break;
-  }
+  Play(playerAnimator, DanceMovesManager::FallingStateOf(DanceMoveOfTheRun()));
   inputManager->drillActive = false;
 }
 

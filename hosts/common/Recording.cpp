@@ -119,29 +119,13 @@ Recording::Entry ParseFrame(const std::vector<std::string>& words) {
 
 }  // namespace
 
-const char* Recording::PhaseName(TouchPhase phase) {
-  switch (phase) {
-    case TouchPhase::Began:
-      return "began";
-    case TouchPhase::Moved:
-      return "moved";
-    case TouchPhase::Stationary:
-      return "stationary";
-    case TouchPhase::Ended:
-      return "ended";
-    case TouchPhase::Canceled:
-      return "canceled";
-  }
-  return "?";
-}
-
 std::string Recording::FrameText(const Entry& f) {
   std::string s;
   if (f.dt != kDefaultDt) s += " dt=" + Shortest(f.dt, false);
   if (f.back) s += " back";
   if (f.focus != Focus::Unchanged) s += f.focus == Focus::Lost ? " focus=lost" : " focus=gained";
   for (const Touch& t : f.touches)
-    s += " touch=" + std::to_string(t.fingerId) + "," + PhaseName(t.phase) + "," +
+    s += " touch=" + std::to_string(t.fingerId) + "," + TouchPhaseName(t.phase) + "," +
          Shortest(t.position.x, true) + "," + Shortest(t.position.y, true) + "," +
          Shortest(t.deltaPosition.x, true) + "," + Shortest(t.deltaPosition.y, true);
   return s;

@@ -56,7 +56,6 @@ class Recording {
   // One frame line's words after "frame" (shared with the writer so that the
   // two can never disagree).
   static std::string FrameText(const Entry& frame);
-  static const char* PhaseName(TouchPhase phase);
 };
 
 }  // namespace groove::host
