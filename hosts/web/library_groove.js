@@ -7,8 +7,13 @@ mergeInto(LibraryManager.library, {
   $Groove: {
     // Layout: CSS pixels of the canvas on the page and its drawing buffer.
     layout: null,
-    aspectW: 9,
-    aspectH: 16,
+    // The widest and the tallest portrait shapes filled whole (width:height),
+    // the same range as the desktop's letterbox: between them the game's
+    // camera and canvas take the screen's shape.
+    widestW: 3,
+    widestH: 4,
+    tallestW: 9,
+    tallestH: 22,
     fitLayout: function() {
       var canvas = document.getElementById('canvas');
       var safe = document.getElementById('safe');
@@ -17,14 +22,13 @@ mergeInto(LibraryManager.library, {
       var dpr = window.devicePixelRatio || 1;
       var dw = Math.max(1, Math.floor(area.width * dpr));
       var dh = Math.max(1, Math.floor(area.height * dpr));
-      // The largest 9:16 rectangle in device pixels, whole pixels, centred.
-      var w, h;
-      if (dw * Groove.aspectH > dh * Groove.aspectW) {
-        h = dh;
-        w = Math.max(1, Math.floor(dh * Groove.aspectW / Groove.aspectH));
-      } else {
-        w = dw;
-        h = Math.max(1, Math.floor(dw * Groove.aspectH / Groove.aspectW));
+      // The whole area when its shape is in range, else the largest rectangle
+      // of the nearest shape, in whole device pixels, centred.
+      var w = dw, h = dh;
+      if (dw * Groove.widestH > dh * Groove.widestW) {
+        w = Math.max(1, Math.floor(dh * Groove.widestW / Groove.widestH));
+      } else if (dw * Groove.tallestH < dh * Groove.tallestW) {
+        h = Math.max(1, Math.floor(dw * Groove.tallestH / Groove.tallestW));
       }
       var cssW = w / dpr, cssH = h / dpr;
       var left = area.left + (area.width - cssW) / 2;

@@ -1,9 +1,10 @@
 // The page loads, hides its progress bar at the first drawn frame, and that
 // frame is the game (many colours, not one clear colour), drawn at the
-// screen's pixel density inside a 9:16 box on any shape of screen.
+// screen's pixel density, filling a portrait screen of any shape from 9:22 to
+// 3:4 whole and a wider one with the largest 3:4 box.
 import {expect, run} from './harness.mjs';
 
-const sizes = [[390, 780], [360, 640], [800, 600]];
+const sizes = [[390, 780], [360, 640], [800, 600], [360, 800]];
 
 run('first_frame', async (t) => {
   for (const [w, h] of sizes) {
@@ -24,7 +25,12 @@ run('first_frame', async (t) => {
     });
     expect(shot.hidden, 'the progress bar is still up after the first frame');
     expect(shot.colours > 200, `the first frame is nearly blank: ${shot.colours} colours`);
-    expect(Math.abs(shot.w / shot.h - 9 / 16) < 0.01, `not portrait 9:16: ${shot.w}x${shot.h}`);
+    const shape = shot.w / shot.h;
+    expect(shape > 9 / 22 - 0.01 && shape < 3 / 4 + 0.01, `not a portrait shape: ${shot.w}x${shot.h}`);
+    if (w / h > 9 / 22 && w / h < 3 / 4) {
+      expect(Math.abs(shot.cssW - w) < 1 && Math.abs(shot.cssH - h) < 1,
+             `a ${w}x${h} portrait screen is not filled whole: ${JSON.stringify(shot)}`);
+    }
     expect(Math.abs(shot.w - shot.cssW * shot.dpr) < 1.5, `not at the pixel density: ${JSON.stringify(shot)}`);
     const fits = (shot.cssW <= w + 0.5 && shot.cssH <= h + 0.5) &&
                  (Math.abs(shot.cssW - w) < 1 || Math.abs(shot.cssH - h) < 1);
