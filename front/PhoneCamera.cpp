@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
@@ -50,8 +50,7 @@ void PhoneCamera::Update() {
   // A camera that has not started may report a side of 0: no ratio until it
   // has a real one, so the fitter never gets infinity or nothing.
   if (w > 0 && h > 0)
-    if (AspectRatioFitter* f = fit.get())
-      f->aspectRatio = static_cast<float>(w) / static_cast<float>(h);
+    if (RatioFitter* f = fit.get()) f->aspectRatio = static_cast<float>(w) / static_cast<float>(h);
   RawImage* image = background.get();
   RectTransform* rect = image ? image->rect() : nullptr;
   if (!rect) return;

@@ -10,7 +10,7 @@
 
 namespace groove {
 
-class AspectRatioFitter;
+class RatioFitter;
 class CameraTexture;
 class RawImage;
 
@@ -22,7 +22,7 @@ class PhoneCamera final : public Component {
   PhoneCamera(const PhoneCamera& o) : Component(o), background(o.background), fit(o.fit) {}
 
   Ref<RawImage> background;
-  Ref<AspectRatioFitter> fit;
+  Ref<RatioFitter> fit;
 
   void Start() override;
   void Update() override;

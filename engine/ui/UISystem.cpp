@@ -18,9 +18,9 @@
 #include "engine/platform/Touch.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Slider.h"
@@ -112,9 +112,9 @@ class UILayout {
       size = amax - amin;
       ref = amin + Mul(size, rt.pivot);
     }
-    if (auto* f = go.GetComponent<AspectRatioFitter>(); f && f->enabled() && f->aspectRatio > 0) {
+    if (auto* f = go.GetComponent<RatioFitter>(); f && f->enabled() && f->aspectRatio > 0) {
       float ratio = f->aspectRatio;
-      using M = AspectRatioFitter::Mode;
+      using M = RatioFitter::Mode;
       switch (f->aspectMode) {
         case M::None:
           break;

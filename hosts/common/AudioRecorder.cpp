@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/audio/Limiter.h"
 #include "engine/audio/Synth.h"
+#include "engine/audio/WavFile.h"
 
 namespace groove::host {
 
@@ -56,12 +56,6 @@ void AudioRecorder::Frame(const AudioList& list, double seconds) {
   std::erase_if(voices_, [](const auto& entry) { return !entry.second.seen; });
 }
 
-namespace {
-void PutLe(std::ofstream& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-}  // namespace
-
 bool AudioRecorder::Write(const std::string& path, std::string& error) {
   rawPeak_ = 0;
   rawClipped_ = 0;
@@ -74,29 +68,10 @@ bool AudioRecorder::Write(const std::string& path, std::string& error) {
   peak_ = 0;
   for (float v : mix_) peak_ = std::max(peak_, std::abs(v));
 
-  std::ofstream out(path, std::ios::binary);
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  const auto dataBytes = static_cast<std::uint32_t>(mix_.size() * 2);
-  out.write("RIFF", 4);
-  PutLe(out, 36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);  // PCM
-  PutLe(out, 2, 2);  // stereo
-  PutLe(out, kRate, 4);
-  PutLe(out, kRate * 4, 4);
-  PutLe(out, 4, 2);
-  PutLe(out, 16, 2);
-  out.write("data", 4);
-  PutLe(out, dataBytes, 4);
-  for (float v : mix_) {
-    const auto s = static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
-    PutLe(out, static_cast<std::uint16_t>(s), 2);
-  }
-  if (!out) {
+  std::vector<int16_t> pcm(mix_.size());
+  for (std::size_t k = 0; k < mix_.size(); ++k)
+    pcm[k] = static_cast<int16_t>(std::lround(std::clamp(mix_[k], -1.f, 1.f) * 32767.f));
+  if (!audio::WriteStereoWav16(path, kRate, pcm)) {
     error = "cannot write " + path;
     return false;
   }

@@ -9,11 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/DrawList.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PersistentCall.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeAreaFitter.h"
@@ -253,10 +253,10 @@ TEST_F(UITest, WorldPositionIsThePivotThroughTheMainCameraEvenInStart) {
   EXPECT_NEAR(icon->gameObject().position().y, 12.2f, 1e-4f);
 }
 
-TEST_F(UITest, AspectRatioFitterModesSizeFromTheParent) {
+TEST_F(UITest, RatioFitterModesSizeFromTheParent) {
   GameObject* canvas = MakeCanvas("UI");
   RectTransform* parent = Rect("Parent", canvas, {0, 0}, {1000, 500});
-  using M = AspectRatioFitter::Mode;
+  using M = RatioFitter::Mode;
   struct Case {
     M mode;
     float ratio;
@@ -271,7 +271,7 @@ TEST_F(UITest, AspectRatioFitterModesSizeFromTheParent) {
       {M::EnvelopeParent, 4, {10, 10}, {2000, 500}},  // a camera picture filling its frame
   };
   RectTransform* fitted = Rect("Fitted", &parent->gameObject(), {0, 0}, {10, 10});
-  auto* f = fitted->gameObject().AddComponent<AspectRatioFitter>();
+  auto* f = fitted->gameObject().AddComponent<RatioFitter>();
   for (const Case& k : cases) {
     f->aspectMode = k.mode;
     f->aspectRatio = k.ratio;
@@ -724,7 +724,7 @@ TEST(UISceneTest, BadUIValuesAreLoadErrors) {
       {R"({"type": "Slider", "fillRect": {"ref": "Plain"}})", "has no RectTransform"},
       {R"({"type": "Image", "fillAmount": 1.5})", "fillAmount"},
       {R"({"type": "Text", "alignH": 3})", "alignH"},
-      {R"({"type": "AspectRatioFitter", "aspectRatio": 0})", "aspectRatio"},
+      {R"({"type": "RatioFitter", "aspectRatio": 0})", "aspectRatio"},
       {R"({"type": "Slider", "onValueChanged": [{"target": {"ref": "Plain"}, "op": "Ping"}]})",
        "onValueChanged[0]"},
   };

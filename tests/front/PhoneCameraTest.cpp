@@ -11,7 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/SyntheticCameras.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
@@ -37,7 +37,7 @@ class CameraPlayground : public ::testing::Test {
   Runtime runtime{&cameras};
   PhoneCamera* camera = nullptr;
   RawImage* image = nullptr;
-  AspectRatioFitter* fit = nullptr;
+  RatioFitter* fit = nullptr;
 };
 
 TEST_F(CameraPlayground, TheLastRearCameraListedIsShown) {

@@ -14,34 +14,7 @@
 #include <vector>
 
 #include "engine/audio/Synth.h"
-
-namespace {
-
-void PutLe(std::ofstream& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-bool WriteWav(const std::filesystem::path& path, int rate, const std::vector<int16_t>& samples) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) return false;
-  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
-  PutLe(out, 36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  PutLe(out, 16, 4);
-  PutLe(out, 1, 2);  // PCM
-  PutLe(out, 2, 2);  // stereo
-  PutLe(out, static_cast<std::uint32_t>(rate), 4);
-  PutLe(out, static_cast<std::uint32_t>(rate) * 4, 4);
-  PutLe(out, 4, 2);
-  PutLe(out, 16, 2);
-  out.write("data", 4);
-  PutLe(out, dataBytes, 4);
-  for (int16_t s : samples) PutLe(out, static_cast<std::uint16_t>(s), 2);
-  return static_cast<bool>(out);
-}
-
-}  // namespace
+#include "engine/audio/WavFile.h"
 
 int main(int argc, char** argv) {
   using groove::audio::Synth;
@@ -71,7 +44,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     total += ms;
     const auto path = dir / (name + ".wav");
-    if (!WriteWav(path, rate, samples)) {
+    if (!groove::audio::WriteStereoWav16(path.string(), rate, samples)) {
       std::cerr << path.string() << ": cannot write\n";
       return 1;
     }

@@ -6,7 +6,7 @@
 namespace groove {
 
 // Sizes its object's rect to an aspect ratio (width / height).
-class AspectRatioFitter final : public Component {
+class RatioFitter final : public Component {
  public:
   enum class Mode {
     None = 0,
@@ -15,7 +15,7 @@ class AspectRatioFitter final : public Component {
     FitInParent = 3,
     EnvelopeParent = 4
   };
-  static void Describe(Schema<AspectRatioFitter>& s);
+  static void Describe(Schema<RatioFitter>& s);
   Mode aspectMode = Mode::EnvelopeParent;
   float aspectRatio = 1;
   void Validate() override;

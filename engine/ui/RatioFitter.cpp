@@ -1,5 +1,5 @@
 // Aspect ratio fitter fields.
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -10,14 +10,13 @@
 
 namespace groove {
 
-void AspectRatioFitter::Describe(Schema<AspectRatioFitter>& s) {
-  s.Field("aspectMode", &AspectRatioFitter::aspectMode)
-      .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+void RatioFitter::Describe(Schema<RatioFitter>& s) {
+  s.Field("aspectMode", &RatioFitter::aspectMode).Field("aspectRatio", &RatioFitter::aspectRatio);
 }
 
-GROOVE_COMPONENT(AspectRatioFitter)
+GROOVE_COMPONENT(RatioFitter)
 
-void AspectRatioFitter::Validate() {
+void RatioFitter::Validate() {
   int m = static_cast<int>(aspectMode);
   if (m < 0 || m > 4) throw LoadError("field \"aspectMode\": 0 to 4");
   if (!(aspectRatio > 0)) throw LoadError("field \"aspectRatio\": must be above 0");
