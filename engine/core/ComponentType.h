@@ -2,6 +2,7 @@
 // its operations.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ struct OpInfo {
 class ComponentType {
  public:
   std::string name;
+  uint32_t index = 0;  // its place in the registry's list
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
   std::function<std::unique_ptr<Component>()> create;

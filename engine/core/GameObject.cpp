@@ -35,6 +35,9 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   Vec3 world = position();
   float rot = rotation();
   bool wasLive = !template_ && activeInHierarchy();
+  scene_->ui.tree.Touch(this);
+  scene_->ui.tree.Touch(parent_);
+  scene_->ui.tree.Touch(newParent);
   if (parent_) ListRemove(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);

@@ -124,6 +124,7 @@ class alignas(64) GameObject final : public Object {
  private:
   friend class Scene;
   friend class Rigidbody2D;
+  friend class UITree;
   Vec3 ParentedPosition() const;
   float ParentedRotation() const;
   Vec3 ParentedLossyScale() const;
@@ -132,6 +133,9 @@ class alignas(64) GameObject final : public Object {
   // can keep the copy for the next one once it is destroyed.
   uint32_t originSlot_ = 0;
   uint32_t originGeneration_ = 0;
+  // The build of the scene's UI tree this object was last part of (0: none),
+  // so that a change of shape elsewhere does not rebuild it.
+  uint32_t uiStamp_ = 0;
   Scene* scene_;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -16,6 +16,7 @@ Registry& Registry::Get() {
 
 void Registry::Add(std::unique_ptr<ComponentType> type, std::type_index cppType) {
   assert(!Find(type->name) && "component type registered twice");
+  type->index = static_cast<uint32_t>(types_.size());
   byCppType_.emplace(cppType, type.get());
   types_.push_back(std::move(type));
 }

@@ -12,6 +12,12 @@
 
 namespace groove {
 
+const std::vector<Component*> Scene::kNoComponents;
+
+namespace {
+constexpr size_t kTypeListRoom = 64;
+}  // namespace
+
 Scene::Scene(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
 
 Scene::~Scene() {
@@ -24,6 +30,7 @@ GameObject* Scene::NewObject(std::string n, GameObject* parent, bool asTemplate)
   go->template_ = asTemplate || (parent && parent->template_);
   objects_.push_back(std::move(owned));
   if (parent) {
+    ui.tree.Touch(parent);
     go->parent_ = parent;
     parent->children_.push_back(go);
   }
@@ -40,6 +47,7 @@ GameObject* Scene::CreateTemplate(std::string n, GameObject* parent) {
 
 void Scene::OnComponentAdded(Component& c) {
   GameObject& go = c.gameObject();
+  ui.tree.Touch(&go);
   if (go.template_) return;
   JoinLive(c);
   c.attached_ = true;
@@ -72,6 +80,7 @@ void Scene::Awaken(GameObject& root) {
 }
 
 void Scene::OnActivated(GameObject& root) {
+  startsPending_ = true;
   if (!loading_) Awaken(root);
 }
 
@@ -87,6 +96,7 @@ void Scene::OnDeactivated(GameObject& root) {
 }
 
 void Scene::OnComponentEnabled(Component& c, bool on) {
+  if (on) startsPending_ = true;
   GameObject& go = c.gameObject();
   if (go.template_ || loading_ || !go.activeInHierarchy()) return;
   if (on && !c.enabledCalled_) {
@@ -264,6 +274,7 @@ void Scene::Refill(GameObject& copy, const GameObject& src, TreeCloneMap& map) {
   copy.localScale = src.localScale;
   copy.body2D_ = nullptr;
   copy.originSlot_ = copy.originGeneration_ = 0;
+  copy.uiStamp_ = 0;  // kept off any tree; a tree that held it has been told
   map.Add(&src, &copy);
   for (size_t i = 0; i < src.components_.size(); ++i) {
     const Component& from = *src.components_[i];
@@ -344,6 +355,11 @@ void Scene::DetachComponent(Component& c) {
       if (it != list.end()) *it = nullptr;
     };
     leave(live_);
+    leave(byType_[c.type_->index]);
+    if (!typeHasHoles_[c.type_->index]) {
+      typeHasHoles_[c.type_->index] = true;
+      typesWithHoles_.push_back(c.type_->index);
+    }
     if (c.type_->hasUpdate) leave(updaters_);
     if (c.type_->hasFixedUpdate) leave(fixedUpdaters_);
     if (!c.started_) leave(unstarted_);
@@ -352,6 +368,8 @@ void Scene::DetachComponent(Component& c) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
+  ui.tree.Touch(&object);
+  ui.tree.Touch(object.parent_);
   if (TryKeep(object)) return;
   // Children first, so that no component outlives the object it hangs below.
   while (!object.children_.empty()) DestroyNow(*object.children_.back());
@@ -376,6 +394,7 @@ void Scene::RunDestroys() {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
       DestroyNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(o)) {
+      ui.tree.Touch(c->owner_);
       DetachComponent(*c);
       auto& list = c->owner_->components_;
       list.erase(
@@ -386,6 +405,12 @@ void Scene::RunDestroys() {
   if (liveHoles_) {
     for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &unstarted_})
       list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    for (uint32_t t : typesWithHoles_) {
+      std::vector<Component*>& list = byType_[t];
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+      typeHasHoles_[t] = false;
+    }
+    typesWithHoles_.clear();
     liveHoles_ = false;
   }
 }
@@ -404,8 +429,12 @@ void Scene::DestroyImmediateAll() {
   updaters_.clear();
   fixedUpdaters_.clear();
   unstarted_.clear();
+  for (auto& list : byType_) list.clear();
+  for (uint32_t t : typesWithHoles_) typeHasHoles_[t] = false;
+  typesWithHoles_.clear();
   destroyQueue_.clear();
   tearingDown_ = true;
+  ui.tree.Invalidate();
   objects_.clear();
   spares_.Clear();
   tearingDown_ = false;
@@ -413,6 +442,16 @@ void Scene::DestroyImmediateAll() {
 
 void Scene::JoinLive(Component& c) {
   live_.push_back(&c);
+  if (c.type_->index >= byType_.size()) {
+    byType_.resize(Registry::Get().Types().size());
+    typeHasHoles_.resize(byType_.size());
+  }
+  std::vector<Component*>& ofType = byType_[c.type_->index];
+  // Room for a busy scene's worth at once, so that spawns in a run do not
+  // grow the list one doubling at a time.
+  if (ofType.capacity() == 0) ofType.reserve(kTypeListRoom);
+  ofType.push_back(&c);
+  startsPending_ = true;
   if (c.type_->hasUpdate) updaters_.push_back(&c);
   if (c.type_->hasFixedUpdate) fixedUpdaters_.push_back(&c);
   unstarted_.push_back(&c);
@@ -428,6 +467,8 @@ void Scene::RunFixedUpdate() {
 void Scene::RunStart() {
   // Components created by a Start wait for the next frame; those still
   // inactive or disabled stay in the list.
+  if (!startsPending_) return;
+  startsPending_ = false;
   const size_t n = unstarted_.size();
   size_t keep = 0;
   for (size_t i = 0; i < n; ++i) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -72,9 +73,11 @@ class Scene {
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   size_t CountWithTag(std::string_view tag) const;
+  // A final registered type is looked up in its own list; any other in all
+  // live components, for it may have subclasses.
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : live_)
+    for (Component* c : Candidates<T>())
       if (c && c->gameObject().activeInHierarchy())
         if (auto* t = ComponentCast<T>(c)) return t;
     return nullptr;
@@ -82,16 +85,20 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : live_)
+    for (Component* c : Candidates<T>())
       if (c && c->gameObject().activeInHierarchy())
         if (auto* t = ComponentCast<T>(c)) out.push_back(t);
     return out;
   }
   template <class T>
   bool AnyObjectOfType() const {
-    for (Component* c : live_)
+    for (Component* c : Candidates<T>())
       if (c && ComponentCast<T>(c) && c->gameObject().activeInHierarchy()) return true;
     return false;
+  }
+  // The live components of one type, in creation order (with holes, as live_).
+  const std::vector<Component*>& LiveOfType(const ComponentType& type) const {
+    return type.index < byType_.size() ? byType_[type.index] : kNoComponents;
   }
   const std::vector<Component*>& LiveComponents() const { return live_; }
   size_t ObjectCount() const { return objects_.size(); }
@@ -131,6 +138,15 @@ class Scene {
   void OnComponentAdded(Component& c);
 
  private:
+  template <class T>
+  const std::vector<Component*>& Candidates() const {
+    if constexpr (std::is_final_v<T>) {
+      static const ComponentType* const type = Registry::Get().Of<T>();
+      if (type) return LiveOfType(*type);
+    }
+    return live_;
+  }
+  static const std::vector<Component*> kNoComponents;
   GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);
   GameObject* CloneTree(const GameObject& src, GameObject* parent, class TreeCloneMap& map,
                         bool asTemplate);
@@ -156,9 +172,16 @@ class Scene {
   std::vector<Component*> live_;  // components of live (non-template) objects, in creation order
   // Subsets of live_ in the same order, so the per-frame walks visit only the
   // components that have something to do there.
-  std::vector<Component*> updaters_;       // types with an Update
-  std::vector<Component*> fixedUpdaters_;  // types with a FixedUpdate
-  std::vector<Component*> unstarted_;      // not started yet (inactive ones wait here)
+  std::vector<Component*> updaters_;             // types with an Update
+  std::vector<Component*> fixedUpdaters_;        // types with a FixedUpdate
+  std::vector<Component*> unstarted_;            // not started yet (inactive ones wait here)
+  std::vector<std::vector<Component*>> byType_;  // live_ by type, at the type's registry index
+  std::vector<uint32_t> typesWithHoles_;
+  std::vector<bool> typeHasHoles_;
+  // Something may have become ready to start since the last Start phase: a
+  // component joined, an object was switched on or a component enabled.
+  // Without that, the waiting components are all still off.
+  bool startsPending_ = false;
   std::vector<Ref<Object>> destroyQueue_;
   bool loading_ = false;
   bool liveHoles_ = false;

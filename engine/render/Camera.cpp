@@ -56,11 +56,7 @@ float Camera::PixelsPerUnit() const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  const Input& in = runtime().input;
-  float ppu = PixelsPerUnit();
-  Vec2 c = ViewCentre();
-  return {c.x + (screen.x - in.screenWidth() * 0.5f) / ppu,
-          c.y + (screen.y - in.screenHeight() * 0.5f) / ppu, screen.z};
+  return Mapping().ToWorld(screen);
 }
 
 Camera::ScreenMapping Camera::Mapping() const {

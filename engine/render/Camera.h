@@ -43,6 +43,10 @@ class Camera : public Component {
       return {(world.x - centre.x) * pixelsPerUnit + screenCentre.x,
               (world.y - centre.y) * pixelsPerUnit + screenCentre.y, world.z};
     }
+    Vec3 ToWorld(Vec3 screen) const {
+      return {centre.x + (screen.x - screenCentre.x) / pixelsPerUnit,
+              centre.y + (screen.y - screenCentre.y) / pixelsPerUnit, screen.z};
+    }
   };
   ScreenMapping Mapping() const;
   void ViewBounds(Vec2& min, Vec2& max) const;

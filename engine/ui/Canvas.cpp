@@ -47,10 +47,12 @@ void Canvas::Validate() {
 
 void Canvas::Attach() {
   scene().canvases.push_back(this);
+  scene().ui.tree.Invalidate();
 }
 
 void Canvas::Detach() {
   ListRemove(scene().canvases, this);
+  scene().ui.tree.Invalidate();
 }
 
 }  // namespace groove

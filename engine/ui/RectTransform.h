@@ -12,6 +12,13 @@ namespace groove {
 // pixels. Its object's transform is kept at the world position of the
 // pivot, so world-space code (a coin flying to an icon) can aim at it.
 class RectTransform final : public Component {
+  friend class UILayout;
+  // The laid-out state is what the frame's layout pass made of it: the pass
+  // may keep it when the inputs are the same. Laying out a chain on demand
+  // clears it, for the inputs may have been other ones then. First, so that
+  // it shares a cache line with the inputs the pass compares.
+  bool fromPass_ = false;
+
  public:
   static void Describe(Schema<RectTransform>& s);
   Vec2 anchorMin{0.5f, 0.5f};
@@ -32,7 +39,6 @@ class RectTransform final : public Component {
   UIBox Box() const;  // as of the last layout
 
  private:
-  friend class UILayout;
   // The frame this rect's children are laid out in: layout coordinates
   // (pre-transform screen pixels) to screen pixels, as x axis, y axis, origin.
   Vec2 layoutMin_, layoutMax_;  // own rect in the parent's layout coordinates

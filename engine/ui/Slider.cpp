@@ -39,6 +39,16 @@ void Slider::ApplyToRects() const {
     if (auto* r = h->GetComponent<RectTransform>()) r->anchorMin.x = r->anchorMax.x = n;
 }
 
+void Slider::Attach() {
+  UIElement::Attach();
+  scene().ui.sliders.push_back(this);
+}
+
+void Slider::Detach() {
+  UIElement::Detach();
+  ListRemove(scene().ui.sliders, this);
+}
+
 void Slider::SetValue(float v) {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
   v = std::clamp(v, lo, hi);

@@ -25,6 +25,8 @@ class Slider : public UIElement {
   void SetValueFromScreen(Vec2 screenPoint);  // what a drag does
   void ApplyToRects() const;                  // fill and handle anchors from the value
   void Validate() override;
+  void Attach() override;
+  void Detach() override;
   using UIElement::AppendDraw;
   void AppendDraw(DrawList&, const UIBox&) const override {}  // drawn by its child images
 };

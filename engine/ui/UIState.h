@@ -1,10 +1,11 @@
 // What the UI keeps for one scene from frame to frame: the first finger's
-// press and the buffer the canvases are sorted into.
+// press, the sliders and the flattened canvases.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/UITree.h"
 
 namespace groove {
 
@@ -16,7 +17,8 @@ struct UIState {
   // The first finger's press, between its Began and its Ended.
   Ref<Button> pressedButton;
   Ref<Slider> pressedSlider;
-  std::vector<Canvas*> sortedCanvases;  // kept, so that sorting allocates nothing
+  std::vector<Slider*> sliders;  // live ones, in the order they joined
+  UITree tree;
 };
 
 }  // namespace groove

@@ -1,10 +1,14 @@
-// Layout, presses, clicks and the UI half of the draw list.
+// Layout, presses, clicks and the UI half of the draw list. Layout
+// coordinates are described with UISpace.
 //
-// Layout coordinates: each rect is placed inside its UI parent's rect in
-// screen-sized pixels before any scale or rotation ("layout coordinates"),
-// and a rect's frame maps the layout coordinates of its children to the
-// screen: it scales and rotates them about the rect's pivot, then applies
-// the parent's frame. A canvas's frame is the identity over the screen.
+// The frame's layout pass goes through the scene's UITree. It gives every
+// rect and every object exactly what a layout of the whole tree from
+// scratch gives them, but it computes a rect again only when something it
+// depends on is not the same bits as at its last pass (its parent's space,
+// its own fields, its object's scale and rotation, its canvas and the
+// screen), and places an object in the world again only when its pivot, its
+// transform, its parents' transforms or the camera changed, or when the last
+// placement had to move it.
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -26,6 +30,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UIElement.h"
+#include "engine/ui/UISpace.h"
+#include "engine/ui/UITree.h"
 
 namespace groove {
 
@@ -38,15 +44,7 @@ Vec2 Mul(Vec2 a, Vec2 b) {
 // Friend of RectTransform: the one place that writes the laid-out state.
 class UILayout {
  public:
-  struct Space {
-    Vec2 min, max;                      // the rect children are laid out in
-    Vec2 fx{1, 0}, fy{0, 1}, fo{0, 0};  // layout coordinates to the screen
-    Vec2 scale{1, 1};
-    float rotation = 0;
-    float canvasScale = 1;
-    UIBox box;  // where elements of this object draw
-    Vec2 Map(Vec2 p) const { return fo + fx * p.x + fy * p.y; }
-  };
+  using Space = UISpace;
 
   static Space CanvasSpace(const Canvas& c, int w, int h) {
     Space s;
@@ -81,6 +79,7 @@ class UILayout {
     rt.screenPivotFraction_ = s.box.pivot;
     rt.canvasScale_ = s.canvasScale;
     rt.laidOut_ = true;
+    rt.fromPass_ = false;  // the pass marks its own
   }
 
   static Space CanvasRoot(Canvas& c, int w, int h) {
@@ -92,6 +91,13 @@ class UILayout {
   }
 
   static Space LayOut(RectTransform& rt, const Space& parent) {
+    Space s = Fit(rt, parent);
+    PlaceInWorld(rt.gameObject(), rt.screenPivot_);
+    return s;
+  }
+
+  // Lays the rect out in its parent's space and stores the result.
+  static Space Fit(RectTransform& rt, const Space& parent) {
     const float k = parent.canvasScale;
     Vec2 psize = parent.max - parent.min;
     Vec2 amin = parent.min + Mul(psize, rt.anchorMin);
@@ -163,21 +169,59 @@ class UILayout {
     b.flipY = s.scale.y < 0;
     b.pixelScale = k * std::fabs(s.scale.y);
     Store(rt, s, screenPivot);
-    PlaceInWorld(go, screenPivot);
     return s;
   }
 
-  static void Tree(GameObject& go, const Space& space) {
-    for (size_t i = 0; i < go.children().size(); ++i) {
-      GameObject* ch = go.children()[i];
-      if (ch->GetComponent<Canvas>()) continue;  // lays out as a root of its own
-      if (auto* rt = ch->GetComponent<RectTransform>())
-        Tree(*ch, LayOut(*rt, space));
-      else
-        Tree(*ch, space);  // no rect of its own: fills its UI parent
-    }
-  }
+  static void Pass(Scene& scene, int w, int h);
 
+ private:
+  using Node = UITree::Node;
+  using Root = UITree::Root;
+  template <class T>
+  static bool Bits(const T& a, const T& b) {
+    return UISpace::Bits(a, b);
+  }
+  // The main camera as this pass places objects through it.
+  struct View {
+    Camera* camera = nullptr;
+    bool live = false;  // the camera hangs in a canvas's tree: asked for each object
+    Camera::ScreenMapping mapping{};
+  };
+  static bool SameView(const Root& r, const View& v) {
+    if (v.live || r.camera != (v.camera != nullptr)) return false;
+    return !v.camera ||
+           (Bits(r.viewCentre, v.mapping.centre) && Bits(r.screenCentre, v.mapping.screenCentre) &&
+            Bits(r.pixelsPerUnit, v.mapping.pixelsPerUnit));
+  }
+  static bool SameInputs(const Node& n, const RectTransform& rt) {
+    return Bits(n.anchorMin, rt.anchorMin) && Bits(n.anchorMax, rt.anchorMax) &&
+           Bits(n.pivot, rt.pivot) && Bits(n.anchoredPosition, rt.anchoredPosition) &&
+           Bits(n.sizeDelta, rt.sizeDelta) && Bits(n.rectScale, rt.localScale) &&
+           Bits(n.rectRotation, rt.localRotation);
+  }
+  static void KeepInputs(Node& n, const RectTransform& rt) {
+    n.anchorMin = rt.anchorMin;
+    n.anchorMax = rt.anchorMax;
+    n.pivot = rt.pivot;
+    n.anchoredPosition = rt.anchoredPosition;
+    n.sizeDelta = rt.sizeDelta;
+    n.rectScale = rt.localScale;
+    n.rectRotation = rt.localRotation;
+  }
+  static bool SameTransform(const Node& n, const GameObject& go) {
+    return Bits(n.localPosition, go.localPosition) &&
+           Bits(n.localEulerAngles, go.localEulerAngles) && Bits(n.localScale, go.localScale);
+  }
+  static bool SameScaleAndTurn(const Node& n, const GameObject& go) {
+    return Bits(n.localEulerAngles, go.localEulerAngles) && Bits(n.localScale, go.localScale);
+  }
+  static void RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h);
+  static void RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
+                        bool viewSame);
+  static void Settle(Node& n, bool parentWorldSame, bool pivotMoved, bool viewSame,
+                     const View& view);
+
+ public:
   static bool Chain(GameObject& go, int w, int h, Space& out) {
     if (auto* c = go.GetComponent<Canvas>()) {
       out = CanvasRoot(*c, w, h);
@@ -197,48 +241,38 @@ class UILayout {
 
 namespace {
 
-// Canvases in drawing order: sortingOrder, ties in creation order. An
-// insertion sort into a kept buffer: stable and free of allocation.
-const std::vector<Canvas*>& SortedCanvases(Scene& scene) {
-  std::vector<Canvas*>& sorted = scene.ui.sortedCanvases;
-  sorted.assign(scene.canvases.begin(), scene.canvases.end());
-  for (size_t i = 1; i < sorted.size(); ++i) {
-    Canvas* c = sorted[i];
-    size_t j = i;
-    for (; j > 0 && sorted[j - 1]->sortingOrder > c->sortingOrder; --j) sorted[j] = sorted[j - 1];
-    sorted[j] = c;
-  }
-  return sorted;
-}
-
 bool Shows(const Canvas& c) {
   return c.IsActiveAndEnabled() && !c.gameObject().IsTemplate();
 }
 
-UIBox BoxOf(GameObject& go, const UIBox& parentBox) {
-  auto* rt = go.GetComponent<RectTransform>();
-  return rt ? rt->Box() : parentBox;
-}
-
-// Visits the live elements of a canvas in drawing order with their boxes.
-template <class Visit>
-void Walk(GameObject& go, const UIBox& box, Visit& visit) {
-  for (size_t i = 0; i < go.components().size(); ++i)
-    if (auto* e = dynamic_cast<UIElement*>(go.components()[i].get()); e && e->enabled())
-      visit(*e, box);
-  for (size_t i = 0; i < go.children().size(); ++i) {
-    GameObject* ch = go.children()[i];
-    if (!ch->activeSelf() || ch->GetComponent<Canvas>()) continue;
-    Walk(*ch, BoxOf(*ch, box), visit);
-  }
-}
-
+// Visits the live elements of the shown canvases in drawing order with their
+// boxes: through each canvas in hierarchy order, past switched-off objects
+// and everything below them.
 template <class Visit>
 void WalkAll(Scene& scene, int w, int h, Visit& visit) {
-  for (Canvas* c : SortedCanvases(scene)) {
-    if (!Shows(*c)) continue;
-    GameObject& go = c->gameObject();
-    Walk(go, BoxOf(go, UILayout::CanvasSpace(*c, w, h).box), visit);
+  UITree& tree = scene.ui.tree;
+  tree.Update(scene);
+  const std::vector<UITree::Node>& nodes = tree.nodes();
+  const std::vector<UIElement*>& elements = tree.elements();
+  for (uint32_t ri : tree.SortedRoots()) {
+    const UITree::Root& r = tree.roots()[ri];
+    if (!Shows(*r.canvas)) continue;
+    const UITree::Node& root = nodes[r.first];
+    const UIBox rootBox = root.rect ? root.rect->Box() : UILayout::CanvasSpace(*r.canvas, w, h).box;
+    for (uint32_t i = r.first; i < r.end;) {
+      const UITree::Node& n = nodes[i];
+      if (i != r.first && !n.object->activeSelf()) {
+        i = n.end;
+        continue;
+      }
+      if (n.firstElement != n.endElement) {
+        const RectTransform* rt = nodes[n.spaceNode].rect;
+        const UIBox box = rt ? rt->Box() : rootBox;
+        for (uint32_t e = n.firstElement; e < n.endElement; ++e)
+          if (elements[e]->enabled()) visit(*elements[e], box);
+      }
+      ++i;
+    }
   }
 }
 
@@ -265,19 +299,139 @@ bool Usable(const Slider* s) {
 }
 
 void ApplySliders(Scene& scene) {
-  for (size_t i = 0; i < scene.uiElements.size(); ++i)
-    if (auto* s = dynamic_cast<Slider*>(scene.uiElements[i])) s->ApplyToRects();
+  for (size_t i = 0; i < scene.ui.sliders.size(); ++i) scene.ui.sliders[i]->ApplyToRects();
 }
 
 }  // namespace
 
+void UILayout::RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h) {
+  const Canvas& c = *r.canvas;
+  const bool same = r.valid && n.valid && (!n.rect || n.rect->fromPass_) &&
+                    Bits(r.referenceResolution, c.referenceResolution) &&
+                    Bits(r.matchWidthOrHeight, c.matchWidthOrHeight) && r.expand == c.expand &&
+                    r.width == w && r.height == h;
+  r.valid = true;
+  r.referenceResolution = c.referenceResolution;
+  r.matchWidthOrHeight = c.matchWidthOrHeight;
+  r.expand = c.expand;
+  r.width = w;
+  r.height = h;
+  bool pivotMoved = false;
+  n.spaceChanged = false;
+  if (!same) {
+    Space s = CanvasSpace(c, w, h);
+    Vec2 centre = (s.min + s.max) * 0.5f;
+    if (n.rect) {
+      Store(*n.rect, s, centre);
+      n.rect->fromPass_ = true;
+    }
+    n.spaceChanged = !n.valid || !s.Same(n.space);
+    pivotMoved = !n.valid || !Bits(centre, n.screenPivot);
+    n.space = s;
+    n.screenPivot = centre;
+  }
+  // A canvas under another object moves with it, which this pass does not
+  // follow: its objects are placed every time.
+  Settle(n, n.object->parent() == nullptr, pivotMoved, viewSame, view);
+}
+
+void UILayout::RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
+                         bool viewSame) {
+  RectTransform& rt = *n.rect;
+  GameObject& go = *n.object;
+  const bool same = n.valid && !parent.spaceChanged && !n.fitted && rt.fromPass_ &&
+                    SameScaleAndTurn(n, go) && SameInputs(n, rt);
+  bool pivotMoved = false;
+  n.spaceChanged = false;
+  if (!same) {
+    Space s = Fit(rt, space.space);
+    rt.fromPass_ = true;
+    KeepInputs(n, rt);
+    n.spaceChanged = !n.valid || !s.Same(n.space);
+    pivotMoved = !n.valid || !Bits(rt.screenPivot_, n.screenPivot);
+    n.space = s;
+    n.screenPivot = rt.screenPivot_;
+  }
+  Settle(n, parent.childWorldSame, pivotMoved, viewSame, view);
+}
+
+// Places a rect's object at its pivot, unless nothing that decides either
+// changed and the object was found there last time; then notes its transform.
+void UILayout::Settle(Node& n, bool parentWorldSame, bool pivotMoved, bool viewSame,
+                      const View& view) {
+  GameObject& go = *n.object;
+  const bool wasValid = n.valid;
+  const bool worldSame = parentWorldSame && wasValid && SameTransform(n, go);
+  if (!go.IsTemplate() && view.camera &&
+      !(worldSame && !pivotMoved && viewSame && !view.live && n.stable)) {
+    const Vec3 p{n.screenPivot.x, n.screenPivot.y, 0};
+    const Vec3 w = view.live ? view.camera->ScreenToWorldPoint(p) : view.mapping.ToWorld(p);
+    const Vec3 now = go.position();
+    const bool moved = now.x != w.x || now.y != w.y;
+    if (moved) go.SetPosition({w.x, w.y, now.z});
+    n.stable = !moved;
+  }
+  n.childWorldSame = parentWorldSame && wasValid && SameTransform(n, go);
+  n.localPosition = go.localPosition;
+  n.localEulerAngles = go.localEulerAngles;
+  n.localScale = go.localScale;
+  n.valid = true;
+}
+
+void UILayout::Pass(Scene& scene, int w, int h) {
+  constexpr uint32_t kAhead = 4;
+  UITree& tree = scene.ui.tree;
+  if (tree.layOutEverything) tree.Invalidate();
+  tree.Update(scene);
+  View view;
+  view.camera = scene.mainCamera;
+  if (view.camera) {
+    view.live = tree.Holds(view.camera->gameObject());
+    view.mapping = view.camera->Mapping();
+  }
+  std::vector<Node>& nodes = tree.nodes();
+  for (Root& r : tree.roots()) {
+    if (!Shows(*r.canvas)) continue;
+    // The camera as this canvas's objects were last placed through it.
+    const bool viewSame = SameView(r, view);
+    r.camera = view.camera != nullptr;
+    r.viewCentre = view.mapping.centre;
+    r.screenCentre = view.mapping.screenCentre;
+    r.pixelsPerUnit = view.mapping.pixelsPerUnit;
+    RootSpace(r, nodes[r.first], view, viewSame, w, h);
+    for (uint32_t i = r.first + 1; i < r.end; ++i) {
+      Node& n = nodes[i];
+      const Node& parent = nodes[n.parent];
+      // The objects and rects a few nodes on are scattered over the heap:
+      // ask for them early.
+      if (i + kAhead < r.end) {
+        const Node& next = nodes[i + kAhead];
+        __builtin_prefetch(next.object);
+        if (next.rect) {
+          __builtin_prefetch(next.rect);
+          __builtin_prefetch(reinterpret_cast<const char*>(next.rect) + 64);
+        }
+      }
+      if (n.rect) {
+        RectSpace(n, parent, nodes[parent.spaceNode], view, viewSame);
+        continue;
+      }
+      // No rect of its own: fills its UI parent, and only passes on whether
+      // its transform moved the objects below it.
+      GameObject& go = *n.object;
+      n.spaceChanged = parent.spaceChanged;
+      n.childWorldSame = parent.childWorldSame && n.valid && SameTransform(n, go);
+      n.localPosition = go.localPosition;
+      n.localEulerAngles = go.localEulerAngles;
+      n.localScale = go.localScale;
+      n.valid = true;
+    }
+  }
+}
+
 void UISystem::Layout(Scene& scene, int w, int h) {
   ApplySliders(scene);
-  for (size_t i = 0; i < scene.canvases.size(); ++i) {
-    Canvas* c = scene.canvases[i];
-    if (!Shows(*c)) continue;
-    UILayout::Tree(c->gameObject(), UILayout::CanvasRoot(*c, w, h));
-  }
+  UILayout::Pass(scene, w, h);
 }
 
 void UISystem::LayoutNow(Scene& scene) {

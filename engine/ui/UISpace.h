@@ -1,0 +1,49 @@
+// The room a UI rect lays its children out in, and how it maps to the screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/Vec2.h"
+#include "engine/ui/UIBox.h"
+
+namespace groove {
+
+// Layout coordinates: each rect is placed inside its UI parent's rect in
+// screen-sized pixels before any scale or rotation, and a rect's frame maps
+// the layout coordinates of its children to the screen: it scales and
+// rotates them about the rect's pivot, then applies the parent's frame. A
+// canvas's frame is the identity over the screen.
+struct UISpace {
+  Vec2 min, max;                      // the rect children are laid out in
+  Vec2 fx{1, 0}, fy{0, 1}, fo{0, 0};  // layout coordinates to the screen
+  Vec2 scale{1, 1};
+  float rotation = 0;
+  float canvasScale = 1;
+  UIBox box;  // where elements of this object draw
+  Vec2 Map(Vec2 p) const { return fo + fx * p.x + fy * p.y; }
+  // The very same bits (not float equality: -0 and 0 differ, NaN matches itself).
+  bool Same(const UISpace& o) const {
+    return Bits(min, o.min) && Bits(max, o.max) && Bits(fx, o.fx) && Bits(fy, o.fy) &&
+           Bits(fo, o.fo) && Bits(scale, o.scale) && Bits(rotation, o.rotation) &&
+           Bits(canvasScale, o.canvasScale) && Bits(box.min, o.box.min) &&
+           Bits(box.max, o.box.max) && Bits(box.pivot, o.box.pivot) &&
+           Bits(box.rotation, o.box.rotation) && box.flipX == o.box.flipX &&
+           box.flipY == o.box.flipY && Bits(box.pixelScale, o.box.pixelScale);
+  }
+  // Word by word, which the compiler keeps inline (a memcmp of 12 bytes it does not).
+  template <class T>
+  static bool Bits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    constexpr size_t n = sizeof(T) / sizeof(uint32_t);
+    uint32_t x[n], y[n];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    uint32_t d = 0;
+    for (size_t i = 0; i < n; ++i) d |= x[i] ^ y[i];
+    return d == 0;
+  }
+};
+
+}  // namespace groove
