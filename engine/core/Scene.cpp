@@ -170,9 +170,17 @@ void Scene::RemapTree(GameObject& root, const CloneMap& map) {
 }
 
 GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent) {
+  // The copy is of the original as it stands before this call: it is built
+  // apart and only then placed, so a template copied into itself (or into one
+  // of its own children) holds one copy of its old self, not a copy that
+  // keeps copying what was just added.
   TreeCloneMap map(clonePairs_);
-  GameObject* root = CloneTree(original, parent, map, true);
+  GameObject* root = CloneTree(original, nullptr, map, true);
   RemapTree(*root, map);
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  }
   return root;
 }
 
