@@ -65,7 +65,11 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
     seen.streak = (seen.streak > 0 && seen.lastFrame + 1 == frame_) ? seen.streak + 1 : 1;
     seen.lastFrame = frame_;
   }
-  if (seen.streak >= kSteadyFrames) return Rasterize(name, std::move(exact), exactW, exactH);
+  if (seen.streak >= kSteadyFrames) {
+    Texture t = Rasterize(name, std::move(exact), exactW, exactH);
+    DropBucketsOf(name);
+    return t;
+  }
 
   // Rasterize with the file's own aspect and let the copy stretch it, so the
   // size bucket is a single number: the long side at the larger scale.
@@ -129,6 +133,21 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
   e.lastUsed = frame_;
   bytes_ += e.bytes;
   return textures_.emplace(std::move(key), e).first->second.t;
+}
+
+void SpriteCache::DropBucketsOf(const std::string& name) {
+  // The sprite's bucket textures drew it while its size was settling; the
+  // exact one takes over, so those not drawn this frame by some other
+  // sprite of the same name are let go now rather than after kIdleFrames
+  // (a full-screen layer's bucket is several megabytes).
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    auto next = std::next(it);
+    const std::string& key = it->first;
+    if (it->second.lastUsed != frame_ && key.size() > name.size() && key[name.size()] == '@' &&
+        key.compare(0, name.size(), name) == 0)
+      Evict(it);
+    it = next;
+  }
 }
 
 void SpriteCache::Evict(std::unordered_map<std::string, Entry>::iterator it) {
