@@ -66,9 +66,8 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
     seen.lastFrame = frame_;
   }
   if (seen.streak >= kSteadyFrames) {
-    Texture t = Rasterize(name, std::move(exact), exactW, exactH);
-    DropBucketsOf(name);
-    return t;
+    DropBucketsOf(name);  // first, so the two are never held at once
+    return Rasterize(name, std::move(exact), exactW, exactH);
   }
 
   // Rasterize with the file's own aspect and let the copy stretch it, so the
@@ -113,14 +112,18 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
   // The rasterizer writes RGBA bytes; in the window's own order (ARGB on
   // the usual desktop format) the software renderer blends without
   // swizzling every pixel, several times faster.
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(surface);
-      surface = argb;
-    }
-  }
+  // Swizzled in place: a full-screen sprite is megabytes, and a converted
+  // copy beside it would be as many more at every rasterization.
+  SDL_Surface* argb = nullptr;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->BytesPerPixel == 4 &&
+      SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                        surface->pitch, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                        surface->pitch) == 0)
+    argb = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                              surface->pitch, SDL_PIXELFORMAT_ARGB8888);
   Entry e;
-  e.t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  e.t.texture = SDL_CreateTextureFromSurface(renderer_, argb ? argb : surface);
+  if (argb) SDL_FreeSurface(argb);  // a view of the pixels: frees only itself
   e.t.width = surface->w;
   e.t.height = surface->h;
   e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
