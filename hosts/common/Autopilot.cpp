@@ -351,11 +351,15 @@ void Autopilot::Store() {
   // The store is open: the next move it can pay for, its details, LEARN;
   // then the back key once there is nothing more to buy.
   storeVisitCoins_ = Coins();
-  const ClassPurchaseManager* next = NextMoveToBuy();
+  // A LEARN that left the coins as they were bought nothing: the visit ends.
+  const ClassPurchaseManager* next = learnTapCoins_ == Coins() ? nullptr : NextMoveToBuy();
   if (Active(detailsPanel_)) {
     // The panel shows the entry pressed last; the store's buy button buys that one.
     const StoresUIManagement* store = gm_->storesUIManagement.get();
-    if (next && store && store->danceMoveId == next->danceMoveId && TapIfShown(buyButton_)) return;
+    if (next && store && store->danceMoveId == next->danceMoveId && TapIfShown(buyButton_)) {
+      learnTapCoins_ = Coins();
+      return;
+    }
     if (!TapIfShown(detailsClose_)) {
       Release();
       pressBack_ = true;

@@ -142,6 +142,7 @@ class Autopilot {
   // The coins the store was last looked at with: it is not visited again
   // before they change, so a purchase that does not happen cannot loop.
   int storeVisitCoins_ = -1;
+  int learnTapCoins_ = -1;  // the coins LEARN was last tapped with
   bool ownedKnown_ = false;
   unsigned ownedMoves_ = 0;  // the moves owned after the last frame
   int lastCoins_ = 0;        // the coins after the last frame

@@ -128,7 +128,10 @@ int main(int argc, char** argv) {
     rt.Frame(seconds);
     session.AfterFrame(rt);
     host.Draw();
-    if (!options.offscreen) host.Present();
+    if (!options.offscreen)
+      host.Present();
+    else
+      SDL_RenderFlush(host.renderer());  // SDL queues draws until a present: they pile up
   };
   runner.SetFrameDriver(driver);
   session.Attach(runner);
