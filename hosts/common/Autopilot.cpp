@@ -65,10 +65,11 @@ std::string Escape(const std::string& s) {
 Autopilot::Autopilot(Runtime& runtime, std::ostream& out, std::ostream& err)
     : runtime_(runtime), out_(out), err_(err) {}
 
-void Autopilot::OnLogLine(const std::string& line) {
+void Autopilot::OnLogLine(std::string_view line) {
   // The game reports its own trouble in the log; these words mark it.
-  if (Contains(line, "could not") || Contains(line, "cannot") || Contains(line, "failed") ||
-      Contains(line, "missing") || Contains(line, "exception")) {
+  const std::string text(line);
+  if (Contains(text, "could not") || Contains(text, "cannot") || Contains(text, "failed") ||
+      Contains(text, "missing") || Contains(text, "exception")) {
     ++errorLines_;
     err_ << "error: the game logged: " << line << "\n";
   }

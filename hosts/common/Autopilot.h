@@ -11,6 +11,7 @@
 #include <deque>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -67,7 +68,7 @@ class Autopilot {
   const std::vector<Run>& runs() const { return runs_; }
   std::string SummaryJson(double gameSeconds) const;
   int errorLines() const { return errorLines_; }
-  void OnLogLine(const std::string& line);
+  void OnLogLine(std::string_view line);
 
  private:
   struct Planned {

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     // The autopilot plays in the window (paced by the display when there is one).
     groove::host::Autopilot bot(host.runtime(), std::cout, std::cerr);
     bool echo = run.log;
-    host.runtime().log.SetSink([&bot, echo](const std::string& line) {
+    host.runtime().log.SetSink([&bot, echo](std::string_view line) {
       if (echo) std::cout << "log: " << line << "\n";
       bot.OnLogLine(line);
     });
