@@ -105,11 +105,13 @@ void BM_FreefallRunFrame(benchmark::State& state) {
   BusyRun run;
   const int coinsBefore = run.Coins();
   const long long allocsBefore = bench::Allocations();
+  bench::TraceAllocations(true);
   long long frames = 0;
   for (auto _ : state) {
     run.Frame();
     ++frames;
   }
+  bench::TraceAllocations(false);
   if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
   const double n = frames ? static_cast<double>(frames) : 1;
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
@@ -133,6 +135,7 @@ void BM_FreefallRunFrameTimes(benchmark::State& state) {
   long long allocs = 0;
   for (auto _ : state) {
     const long long allocsBefore = bench::Allocations();
+    bench::TraceAllocations(true);
     for (int i = 0; i < kFrames; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       run.Frame();
@@ -140,6 +143,7 @@ void BM_FreefallRunFrameTimes(benchmark::State& state) {
       us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
     }
     allocs = bench::Allocations() - allocsBefore;
+    bench::TraceAllocations(false);
   }
   if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
   std::sort(us.begin(), us.end());
@@ -259,11 +263,13 @@ void BM_BossFightFrame(benchmark::State& state) {
   long long logLines = 0;
   fight.runtime().log.SetSink([&](const std::string&) { ++logLines; });
   const long long allocsBefore = bench::Allocations();
+  bench::TraceAllocations(true);
   long long frames = 0;
   for (auto _ : state) {
     fight.Frame();
     ++frames;
   }
+  bench::TraceAllocations(false);
   if (fight.Over()) state.SkipWithError("the fight ended; the figures are not of a fight");
   const double n = frames ? static_cast<double>(frames) : 1;
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
