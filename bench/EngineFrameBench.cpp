@@ -83,11 +83,13 @@ void BM_EngineFrame(benchmark::State& state) {
   Build(world, static_cast<int>(state.range(0)), state.range(1) != 0);
   long long contactsBefore = world.Contacts();
   long long allocsBefore = bench::Allocations();
+  bench::TraceAllocations(true);
   long long frames = 0;
   for (auto _ : state) {
     world.runtime.Frame(1.0 / 60.0);
     ++frames;
   }
+  bench::TraceAllocations(false);
   long long allocs = bench::Allocations() - allocsBefore;
   state.counters["allocs_per_frame"] =
       benchmark::Counter(frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0);

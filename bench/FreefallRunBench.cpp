@@ -3,8 +3,9 @@
 // minute and a half of play, when the spawner waits least. The heroine keeps
 // the break-dance shield up the whole time, so that nothing ends the run and
 // the shield keeps smashing enemies and obstacles and sending coins to the
-// counter. Also counts heap allocations per frame: spawns instantiate
-// templates, so unlike the bare engine this is not zero.
+// counter. Also counts heap allocations per frame, spawns included: the
+// templates the game spawns keep copies ready from load (see "copiesReady"
+// in docs/data-formats.md), so that this is zero.
 //
 // A second case measures the boss fight: beams, the spark's grip and boss
 // dance battles answered by swipes, with nothing spawned.
@@ -105,11 +106,13 @@ void BM_FreefallRunFrame(benchmark::State& state) {
   BusyRun run;
   const int coinsBefore = run.Coins();
   const long long allocsBefore = bench::Allocations();
+  bench::TraceAllocations(true);
   long long frames = 0;
   for (auto _ : state) {
     run.Frame();
     ++frames;
   }
+  bench::TraceAllocations(false);
   if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
   const double n = frames ? static_cast<double>(frames) : 1;
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
@@ -133,6 +136,7 @@ void BM_FreefallRunFrameTimes(benchmark::State& state) {
   long long allocs = 0;
   for (auto _ : state) {
     const long long allocsBefore = bench::Allocations();
+    bench::TraceAllocations(true);
     for (int i = 0; i < kFrames; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       run.Frame();
@@ -140,6 +144,7 @@ void BM_FreefallRunFrameTimes(benchmark::State& state) {
       us[static_cast<size_t>(i)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
     }
     allocs = bench::Allocations() - allocsBefore;
+    bench::TraceAllocations(false);
   }
   if (run.Over()) state.SkipWithError("the run ended; the figures are not of a run");
   std::sort(us.begin(), us.end());
@@ -257,20 +262,23 @@ void BM_BossFightFrame(benchmark::State& state) {
   BossFight fight;
   const long long escapesBefore = fight.Escapes();
   long long logLines = 0;
-  fight.runtime().log.SetSink([&](const std::string&) { ++logLines; });
+  fight.runtime().log.SetSink([&](std::string_view) { ++logLines; });
   const long long allocsBefore = bench::Allocations();
+  bench::TraceAllocations(true);
   long long frames = 0;
   for (auto _ : state) {
     fight.Frame();
     ++frames;
   }
+  bench::TraceAllocations(false);
   if (fight.Over()) state.SkipWithError("the fight ended; the figures are not of a fight");
   const double n = frames ? static_cast<double>(frames) : 1;
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
   state.counters["escapes_per_minute"] =
       static_cast<double>(fight.Escapes() - escapesBefore) / n * 3600;
-  // The debug lines the fight must write (the lightning's colour at each
-  // gesture, the repeated draw after a grip) each make a string.
+  // The debug lines the fight must write (the swipe's reading and the
+  // lightning's colour at each gesture, the repeated draw after a grip);
+  // the log keeps them in memory of its own, with no heap.
   state.counters["log_lines_per_frame"] = static_cast<double>(logLines) / n;
   state.counters["objects"] = static_cast<double>(fight.runtime().scene()->ObjectCount());
 }

@@ -56,6 +56,7 @@ void BM_PrototypeFrame(benchmark::State& state) {
   std::vector<Touch> finger(1);
   long long frame = 0;
   const long long allocsBefore = bench::Allocations();
+  bench::TraceAllocations(true);
   for (auto _ : state) {
     const int phase = static_cast<int>(frame % 120);
     finger[0].phase = phase == 0     ? TouchPhase::Began
@@ -70,6 +71,7 @@ void BM_PrototypeFrame(benchmark::State& state) {
     runtime.Frame(host::ScriptRunner::kFrameSeconds);
     ++frame;
   }
+  bench::TraceAllocations(false);
   const double n = frame ? static_cast<double>(frame) : 1;
   state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocsBefore) / n;
 }

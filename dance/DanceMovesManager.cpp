@@ -197,10 +197,14 @@ void DanceMovesManager::Update() {
 }
 
 void DanceMovesManager::RebuildGesturesList() {
-  danceMovesGesturesList = {gesturesToPerformDM0,     gesturesToPerformDM1,
-                            gesturesToPerformDM2,     gesturesToPerformDM3,
-                            bossGesturesToPerformDM0, bossGesturesToPerformDM1,
-                            bossGesturesToPerformDM2, bossGesturesToPerformDM3};
+  // List by list into the lists of the last battle, so that they and their
+  // words keep their memory: a battle starts without the heap.
+  const std::vector<std::string>* const lists[] = {
+      &gesturesToPerformDM0,     &gesturesToPerformDM1,     &gesturesToPerformDM2,
+      &gesturesToPerformDM3,     &bossGesturesToPerformDM0, &bossGesturesToPerformDM1,
+      &bossGesturesToPerformDM2, &bossGesturesToPerformDM3};
+  danceMovesGesturesList.resize(std::size(lists));
+  for (size_t i = 0; i < std::size(lists); ++i) danceMovesGesturesList[i] = *lists[i];
 }
 
 const std::vector<std::string>* DanceMovesManager::GestureList(int index) const {

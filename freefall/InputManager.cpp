@@ -1,7 +1,10 @@
 // Free-fall movement, the drill and the dance-mode swipe words.
 #include "freefall/InputManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "dance/DanceMovesManager.h"
 #include "dance/DanceMovesPanel.h"
@@ -33,9 +36,13 @@ constexpr float kEdgeMargin = 1;
 // The drill runs the world this much faster than the default.
 constexpr float kDrillTimeScaleBoost = 2;
 
-// A float as it would print by default: shortest form that reads back the same.
-std::string NumberText(float v) {
-  return FloatText::Shortest(v);
+// "<word> because the value was:<value>", the value in the shortest form
+// that reads back the same, made on the stack: a swipe in a battle writes two.
+void LogSwipeReading(Log& log, const char* word, float value) {
+  char line[32 + FloatText::kMaxLength];  // the words are "up", "down", "left", "right", "none"
+  const size_t n = static_cast<size_t>(
+      std::max(0, std::snprintf(line, 32, "%.8s because the value was:", word)));
+  log.Write(std::string_view(line, n + FloatText::Write(line + n, value)));
 }
 
 bool IsGestureWord(const std::string& w) {
@@ -278,13 +285,13 @@ void InputManager::DanceModeGestures() {
                   : direction.x < -kDanceSwipePixels ? "left"
                                                      : "none";
   danceModeGestureH = h;
-  log().Write(std::string(h) + " because the value was:" + NumberText(direction.x));
+  LogSwipeReading(log(), h, direction.x);
 
   const char* v = direction.y < -kDanceSwipePixels  ? "down"
                   : direction.y > kDanceSwipePixels ? "up"
                                                     : "none";
   danceModeGestureV = v;
-  log().Write(std::string(v) + " because the value was:" + NumberText(direction.y));
+  LogSwipeReading(log(), v, direction.y);
 }
 
 void InputManager::ChangeControlSettings() {

@@ -320,6 +320,9 @@ void MyGameManager::DeathHandling() {
   iconFound = false;
 
   // New lesson: the coins reach the next move's price and a move is left to buy.
+  // The bar follows the coins after this, in the frame's own update: brought
+  // up to date first, it counts a coin that landed in the death's frame.
+  ManageProgressBars();
   if (purchaseProgress && purchaseProgress->value >= purchaseProgress->maxValue &&
       danceMovesManager && !danceMovesManager->danceMovesAquired.empty() &&
       !danceMovesManager->danceMovesAquired.back()) {

@@ -107,7 +107,10 @@ void PlayerDataManager::SaveData() {
   if (!savingEnabled_) return;
   if (savingNotification) savingNotification->SetActive(true);
   std::string error;
-  if (!runtime().files.WriteAtomic(kFileName, Collect().ToBytes(), &error))
+  const SavedGame g = Collect();
+  coinsKnown_ = true;
+  coinsOnDisk_ = g.coins;
+  if (!runtime().files.WriteAtomic(kFileName, g.ToBytes(), &error))
     log().Write(std::string("PlayerDataManager: could not save ") + kFileName + " in " +
                 runtime().files.Root() + ": " + error);
   if (savingNotification) savingNotification->SetActive(false);
@@ -179,7 +182,29 @@ void PlayerDataManager::RemoveOldSetAsideCopies() {
       log().Write("PlayerDataManager: could not remove the old copy " + copies[i].name);
 }
 
+void PlayerDataManager::Update() {
+  if (!coinCollector) return;
+  const int coins = coinCollector->coins;
+  if (!coinsKnown_) {  // nothing saved or loaded yet: the start's balance is nothing earned
+    coinsKnown_ = true;
+    coinsOnDisk_ = coins;
+  }
+  const MyGameManager* gm = gameManager.get();
+  if (coins == coinsOnDisk_ || (gm && gm->gameStarted && !gm->dead)) {
+    steadyFrames_ = 0;  // a run saves at its end
+    return;
+  }
+  if (coins != coinsSeen_) {
+    coinsSeen_ = coins;
+    steadyFrames_ = 0;
+    return;
+  }
+  if (++steadyFrames_ >= kSettleFrames) SaveData();
+}
+
 void PlayerDataManager::Apply(const SavedGame& g) {
+  coinsKnown_ = true;
+  coinsOnDisk_ = g.coins;
   if (coinCollector) coinCollector->coins = g.coins;
   if (MyGameManager* gm = gameManager.get()) {
     gm->tutorialCompleted = g.tutorialCompleted;

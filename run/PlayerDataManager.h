@@ -40,6 +40,14 @@ class PlayerDataManager : public Component {
   // values stay.
   void LoadData();
 
+  // Coins still reach the counter after a run has ended (the reward coins
+  // in flight at the death, which saved before they landed). Once no run
+  // goes on and the balance has held still this many frames, a balance that
+  // differs from the file's is saved, so no earned coin waits for the next
+  // run's end to reach the disk.
+  static constexpr int kSettleFrames = 30;
+  void Update() override;
+
   // False once an unreadable file could not be set aside: the game then
   // plays on without saving rather than overwrite it.
   bool SavingEnabled() const { return savingEnabled_; }
@@ -52,6 +60,10 @@ class PlayerDataManager : public Component {
   void RemoveOldSetAsideCopies();
 
   bool savingEnabled_ = true;
+  bool coinsKnown_ = false;  // coinsOnDisk_ holds what the file has (or would, at first start)
+  int coinsOnDisk_ = 0;
+  int coinsSeen_ = 0;
+  int steadyFrames_ = 0;
 };
 
 }  // namespace groove

@@ -7,10 +7,29 @@ file(MAKE_DIRECTORY ${WORK})
 separate_arguments(run_args UNIX_COMMAND "${RUN_ARGS}")
 set(rec ${WORK}/run.rec)
 
+# SAVE_COINS=N: the recorded run starts from a returning player's save (tutorial
+# done, N coins), made by the game's own saving; the recording carries it.
+if(DEFINED SAVE_COINS)
+  file(WRITE ${WORK}/save.txt "frames 1
+set MyGameManager.tutorialCompleted true
+set CoinIcon/CollectCoin.coins ${SAVE_COINS}
+call PlayerDataManager SaveData
+")
+  execute_process(COMMAND ${CLI} --scene 1 --script ${WORK}/save.txt --data-dir ${WORK}/data
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the save could not be made (${code}):\n${out}\n${err}")
+  endif()
+endif()
+
 execute_process(COMMAND ${CLI} ${run_args} --data-dir ${WORK}/data --record ${rec} --digest ${EVERY}
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the recorded run ended with ${code}:\n${out}\n${err}")
+endif()
+# WANT: a pattern the recorded run's output must show (say a purchase line).
+if(DEFINED WANT AND NOT out MATCHES "${WANT}")
+  message(FATAL_ERROR "the recorded run shows no ${WANT}:\n${out}")
 endif()
 string(REGEX MATCHALL "digest [0-9]+ [0-9a-f]+" recorded "${out}")
 list(LENGTH recorded n)

@@ -953,18 +953,40 @@ const ClipDef* Find(std::string_view name) {
 // Echo on the send: a dotted-eighth-ish delay with the right channel trailing
 // the left for width. A loop runs it round twice so the echoes of the last bar
 // land on the first.
+//
+// The echo is worked out in the send's own buffer: a music track's buffers
+// are megabytes each, and the send is not needed once its echo is known. A
+// ring of one delay keeps the send values the recurrence still has to read.
+// A loop's second round differs from the first only by the first round's
+// last delay of echo fed round the joint again (scaled by the feedback once
+// more at every delay), so it is added as that difference.
 void ApplyEcho(Bus& bus) {
   const std::size_t n = bus.frames;
   const auto delay = static_cast<std::size_t>(0.3 * bus.rate);
   const std::size_t offset = delay / 2;
   if (delay == 0 || delay >= n) return;
-  std::vector<float> echo(n, 0.0f);
   const float feedback = 0.35f;
-  const std::size_t passes = bus.loop ? 2 : 1;
-  for (std::size_t pass = 0; pass < passes; ++pass) {
-    for (std::size_t j = bus.loop ? 0 : delay; j < n; ++j) {
-      const std::size_t src = j >= delay ? j - delay : j + n - delay;
-      echo[j] = bus.echoSend[src] + feedback * echo[src];
+  std::vector<float>& echo = bus.echoSend;  // the send, becoming its echo
+  std::vector<float> ring(delay);           // send[j - delay] while echo[j] is made
+  for (std::size_t j = 0; j < n; ++j) {
+    const float send = echo[j];
+    float e;
+    if (j >= delay)
+      e = ring[j % delay] + feedback * echo[j - delay];
+    else
+      e = bus.loop ? echo[j + n - delay] : 0.0f;  // round the joint: not reached yet, so a send
+    ring[j % delay] = send;
+    echo[j] = e;
+  }
+  if (bus.loop) {
+    // The ring's sends are done with; it carries the round's last delay of
+    // echo, fed back once per delay.
+    std::vector<float>& carry = ring;
+    for (std::size_t k = 0; k < delay; ++k) carry[k] = feedback * echo[n - delay + k];
+    for (std::size_t j = 0; j < n; ++j) {
+      float& c = carry[j % delay];
+      echo[j] += c;
+      c *= feedback;
     }
   }
   for (std::size_t j = 0; j < n; ++j) {
@@ -975,6 +997,7 @@ void ApplyEcho(Bus& bus) {
       bus.right[j] += 0.6f * echo[j + n - offset];
     }
   }
+  std::vector<float>().swap(bus.echoSend);  // its memory back before the output is made
 }
 
 void RemoveMean(std::vector<float>& x) {

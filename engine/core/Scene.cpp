@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ObjectTable.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Renderer.h"
 
 namespace groove {
 
@@ -116,6 +119,7 @@ void Scene::FinishLoad() {
   loading_ = false;
   for (GameObject* root : Roots())
     if (!root->template_) Awaken(*root);
+  KeepRoomForReadyCopies();
 }
 
 std::vector<GameObject*> Scene::Roots() const {
@@ -176,9 +180,17 @@ void Scene::RemapTree(GameObject& root, const CloneMap& map) {
 }
 
 GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent) {
+  // The copy is of the original as it stands before this call: it is built
+  // apart and only then placed, so a template copied into itself (or into one
+  // of its own children) holds one copy of its old self, not a copy that
+  // keeps copying what was just added.
   TreeCloneMap map(clonePairs_);
-  GameObject* root = CloneTree(original, parent, map, true);
+  GameObject* root = CloneTree(original, nullptr, map, true);
   RemapTree(*root, map);
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  }
   return root;
 }
 
@@ -254,7 +266,7 @@ bool Scene::TryKeep(GameObject& root) {
       dynamic_cast<GameObject*>(ObjectTable::Lookup(root.originSlot_, root.originGeneration_));
   if (!original || !original->template_ || !SameShape(root, *original)) return false;
   TemplateSpares::Shelf& shelf = spares_.For(*original, TreeSize(*original));
-  if (shelf.copies >= TemplateSpares::kCopiesPerTemplate) return false;
+  if (shelf.copies >= shelf.keep) return false;
   DetachTree(root);
   if (root.parent_) ListRemove(root.parent_->children_, &root);
   root.parent_ = nullptr;
@@ -313,6 +325,79 @@ GameObject* Scene::TakeSpare(const GameObject& original, TreeCloneMap& map) {
   root->parent_ = nullptr;
   Refill(*root, original, map);
   return root;
+}
+
+void Scene::KeepCopiesReady(const GameObject& original, int copies) {
+  if (!original.template_ || copies <= 0) return;
+  copies = std::min(copies, kMaxCopiesReady);
+  const size_t n = TreeSize(original);
+  TemplateSpares::Shelf& shelf = spares_.For(original, n);
+  if (shelf.treeSize != n) {  // kept copies of an older shape of the template
+    shelf.objects.clear();
+    shelf.copies = 0;
+    shelf.treeSize = n;
+  }
+  const int ready = shelf.copies + copies;
+  shelf.keep = std::max(shelf.keep, ready);
+  shelf.objects.reserve(static_cast<size_t>(shelf.keep) * n);
+  Room one;
+  CountRoom(original, one);
+  for (int i = 0; i < copies; ++i) {
+    // Inert like the template until a copy is taken: TakeSpare fills it in.
+    TreeCloneMap map(clonePairs_);
+    GameObject* copy = CloneTree(original, nullptr, map, true);
+    ShelveTree(*copy, shelf);
+    ++shelf.copies;
+  }
+  const auto times = static_cast<size_t>(copies);
+  ready_.objects += one.objects * times;
+  ready_.components += one.components * times;
+  ready_.updaters += one.updaters * times;
+  ready_.fixedUpdaters += one.fixedUpdaters * times;
+  ready_.bodies += one.bodies * times;
+  ready_.colliders += one.colliders * times;
+  ready_.renderers += one.renderers * times;
+  ready_.animators += one.animators * times;
+  ready_.audioSources += one.audioSources * times;
+  ready_.treeParts = std::max(ready_.treeParts, one.objects + one.components);
+  if (!loading_) KeepRoomForReadyCopies();
+}
+
+void Scene::CountRoom(const GameObject& go, Room& room) const {
+  ++room.objects;
+  for (const auto& c : go.components_) {
+    ++room.components;
+    room.updaters += c->type_->hasUpdate;
+    room.fixedUpdaters += c->type_->hasFixedUpdate;
+    room.bodies += dynamic_cast<const Rigidbody2D*>(c.get()) != nullptr;
+    room.colliders += dynamic_cast<const Collider2D*>(c.get()) != nullptr;
+    room.renderers += dynamic_cast<const Renderer*>(c.get()) != nullptr;
+    room.animators += dynamic_cast<const Animator*>(c.get()) != nullptr;
+    room.audioSources += dynamic_cast<const AudioSource*>(c.get()) != nullptr;
+  }
+  for (const GameObject* ch : go.children_) CountRoom(*ch, room);
+}
+
+// Room in every list a live copy joins, for the scene as loaded plus all the
+// copies kept ready: the bound the scene sets on what it spawns. A frame
+// destroys each object and component at most once, so the destroy queue's
+// bound is all of them.
+void Scene::KeepRoomForReadyCopies() {
+  if (ready_.objects == 0) return;
+  auto room = [](auto& list, size_t more) { list.reserve(list.size() + more); };
+  room(objects_, ready_.objects);
+  room(live_, ready_.components);
+  room(updaters_, ready_.updaters);
+  room(fixedUpdaters_, ready_.fixedUpdaters);
+  room(unstarted_, ready_.components);
+  room(bodies, ready_.bodies);
+  room(colliders, ready_.colliders);
+  room(renderers, ready_.renderers);
+  room(animators, ready_.animators);
+  room(audioSources, ready_.audioSources);
+  renderOrder.Reserve(renderers.capacity());
+  destroyQueue_.reserve(objects_.capacity() + live_.capacity());
+  clonePairs_.reserve(ready_.treeParts);
 }
 
 GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float rotation,

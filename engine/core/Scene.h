@@ -63,6 +63,15 @@ class Scene {
   GameObject* Instantiate(const GameObject& original, Vec3 position, float rotation = 0,
                           GameObject* parent = nullptr);
   GameObject* CloneTemplate(const GameObject& original, GameObject* parent);  // stays a template
+  // Makes `copies` copies of a template now and keeps them, inert, for its
+  // next Instantiate calls; with the lists the copies join (objects,
+  // components, bodies, colliders, renderers, animators, audio sources) given
+  // room for all of them once the scene is loaded, so that up to that many
+  // copies alive at once cost no heap. Calls for one template add up. The
+  // loader calls it for a template reference with "copiesReady"; each such
+  // number is the most copies its user has alive at once, set in the scene.
+  void KeepCopiesReady(const GameObject& original, int copies);
+  static constexpr int kMaxCopiesReady = 1024;  // per call: a bound on a scene's ask
   void Destroy(GameObject* object);
   void Destroy(Component* component);
   void DestroyImmediateAll();  // tears the scene down (OnDisable, OnDestroy for everything)
@@ -165,6 +174,14 @@ class Scene {
   void ShelveTree(GameObject& root, TemplateSpares::Shelf& shelf);
   static bool SameShape(const GameObject& copy, const GameObject& original);
   static size_t TreeSize(const GameObject& root);
+  // What the copies kept ready take once alive, summed over all of them.
+  struct Room {
+    size_t objects = 0, components = 0, updaters = 0, fixedUpdaters = 0;
+    size_t bodies = 0, colliders = 0, renderers = 0, animators = 0, audioSources = 0;
+    size_t treeParts = 0;  // objects and components of the largest copy
+  };
+  void CountRoom(const GameObject& copy, Room& room) const;
+  void KeepRoomForReadyCopies();
 
   Runtime* runtime_;
   std::string name_;
@@ -187,6 +204,7 @@ class Scene {
   bool liveHoles_ = false;
   uint32_t colliderSerial_ = 0;
   TemplateSpares spares_;
+  Room ready_;                                           // of the copies kept ready
   std::vector<std::pair<Object*, Object*>> clonePairs_;  // the copy being made: template to copy
   bool tearingDown_ = false;
 };

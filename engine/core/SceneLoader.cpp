@@ -28,9 +28,15 @@ struct PendingComponent {
 // ids are local to the file that names them.
 class FileContext final : public LoadContext {
  public:
-  FileContext(Scene& scene, std::string file, std::map<std::string, GameObject*>& prefabCache,
-              int depth)
-      : scene_(scene), file_(std::move(file)), prefabs_(prefabCache), depth_(depth) {}
+  // Templates and the copies asked of them, shared by a scene file and the
+  // prefab files it loads.
+  struct Shared {
+    std::map<std::string, GameObject*> prefabs;
+    std::vector<std::pair<GameObject*, int>> copiesReady;
+  };
+
+  FileContext(Scene& scene, std::string file, Shared& shared, int depth)
+      : scene_(scene), file_(std::move(file)), shared_(shared), depth_(depth) {}
 
   GameObject* ResolveObject(const std::string& id) override {
     std::string head = id, rest;
@@ -54,11 +60,11 @@ class FileContext final : public LoadContext {
   AssetLibrary* Assets() override { return &scene_.runtime().assets(); }
 
   GameObject* LoadPrefab(const std::string& path) override {
-    auto it = prefabs_.find(path);
-    if (it != prefabs_.end()) return it->second;
+    auto it = shared_.prefabs.find(path);
+    if (it != shared_.prefabs.end()) return it->second;
     if (depth_ > 16) throw LoadError("prefabs nest too deep at \"" + path + "\"");
     Json doc = scene_.runtime().assets().ReadJsonFile(path);
-    FileContext sub(scene_, path, prefabs_, depth_ + 1);
+    FileContext sub(scene_, path, shared_, depth_ + 1);
     const Json* root = nullptr;
     if (doc.contains("root"))
       root = &doc["root"];
@@ -67,9 +73,23 @@ class FileContext final : public LoadContext {
     if (!root || !root->is_object())
       throw LoadError(path + ": a prefab file holds one object under \"root\"");
     GameObject* go = sub.Build(*root, nullptr, true);
-    prefabs_[path] = go;  // before fields, so a prefab may refer to itself
+    shared_.prefabs[path] = go;  // before fields, so a prefab may refer to itself
     sub.SetFields();
     return go;
+  }
+
+  void KeepCopiesReady(GameObject& original, const Json& copies) override {
+    if (!copies.is_number_integer() || copies.get<long long>() < 0 ||
+        copies.get<long long>() > Scene::kMaxCopiesReady)
+      throw LoadError("\"copiesReady\" must be a whole number from 0 to " +
+                      std::to_string(Scene::kMaxCopiesReady) + ", found " + copies.dump());
+    shared_.copiesReady.emplace_back(&original, copies.get<int>());
+  }
+
+  // Copies asked of templates, made once every template is complete.
+  void MakeCopiesReady() {
+    for (const auto& [original, copies] : shared_.copiesReady)
+      scene_.KeepCopiesReady(*original, copies);
   }
 
   // Pass 1: objects and components.
@@ -206,7 +226,7 @@ class FileContext final : public LoadContext {
 
   Scene& scene_;
   std::string file_;
-  std::map<std::string, GameObject*>& prefabs_;
+  Shared& shared_;
   int depth_;
   std::map<std::string, GameObject*> ids_;
   std::map<std::string, bool> explicitIds_;
@@ -225,10 +245,11 @@ std::unique_ptr<Scene> SceneLoader::LoadFromJson(Runtime& runtime, const Json& d
     throw LoadError(fileLabel + ": a scene file holds a list of \"objects\"");
   auto scene = std::make_unique<Scene>(runtime, doc.value("name", fileLabel));
   scene->BeginLoad();
-  std::map<std::string, GameObject*> prefabs;
-  FileContext ctx(*scene, fileLabel, prefabs, 0);
+  FileContext::Shared shared;
+  FileContext ctx(*scene, fileLabel, shared, 0);
   for (const Json& o : doc["objects"]) ctx.Build(o, nullptr, false);
   ctx.SetFields();
+  ctx.MakeCopiesReady();
   return scene;  // the caller installs it, then FinishLoad wakes it up
 }
 

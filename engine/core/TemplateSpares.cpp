@@ -22,6 +22,7 @@ TemplateSpares::Shelf& TemplateSpares::For(const GameObject& original, size_t tr
   reuse->generation = original.Generation();
   reuse->treeSize = treeSize;
   reuse->copies = 0;
+  reuse->keep = kCopiesPerTemplate;
   reuse->objects.clear();
   return *reuse;
 }

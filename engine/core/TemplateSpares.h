@@ -26,6 +26,7 @@ class TemplateSpares {
     uint32_t generation = 0;
     size_t treeSize = 0;  // objects in one copy
     int copies = 0;
+    int keep = kCopiesPerTemplate;  // at most; more when more copies are kept ready
     std::vector<std::unique_ptr<GameObject>> objects;
   };
 

@@ -171,6 +171,7 @@ struct ValueCodec {
         go = ctx.ResolveObject(j["ref"].get<std::string>());
       } else if (j.is_object() && j.contains("prefab") && j["prefab"].is_string()) {
         go = ctx.LoadPrefab(j["prefab"].get<std::string>());
+        if (j.contains("copiesReady")) ctx.KeepCopiesReady(*go, j["copiesReady"]);
       } else {
         throw LoadError("expected a reference {\"ref\": ID} or {\"prefab\": PATH}, found " +
                         detail::JsonTypeName(j));

@@ -97,7 +97,23 @@ bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
 }
 }  // namespace
 
+PhysicsWorld::PhysicsWorld() {
+  stripStart_.reserve(kMaxStrips + 1);
+  stripFill_.reserve(kMaxStrips);
+}
+
+void PhysicsWorld::KeepRoomFor(size_t colliders) {
+  if (entries_.capacity() >= colliders) return;
+  entries_.reserve(colliders);
+  order_.reserve(colliders);
+  orderFor_.reserve(colliders);
+  sortKeys_.reserve(colliders);
+  sortSpare_.reserve(colliders);
+  stripSpans_.reserve(colliders);
+}
+
 void PhysicsWorld::Step(Scene& scene, float dt) {
+  KeepRoomFor(scene.colliders.capacity());
   for (Rigidbody2D* b : scene.bodies) {
     if (!b->simulated || !b->gameObject().activeInHierarchy()) continue;
     if (b->gravityScale != 0) b->velocity.y += kGravity * b->gravityScale * dt;
@@ -200,7 +216,6 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   const int cross = alongY ? 0 : 1;
   const float crossMin = reachMin[cross], crossMax = reachMax[cross];
   const double extent = extentSum[cross];
-  constexpr int kMaxStrips = 64;
   float span = crossMax - crossMin;
   float stripWidth = count ? std::max(4.f * static_cast<float>(extent / static_cast<double>(count)),
                                       span / kMaxStrips)

@@ -20,6 +20,9 @@ class Scene;
 class PhysicsWorld {
  public:
   static constexpr float kGravity = -9.81f;
+  // The sweep's strips across the other axis, at most.
+  static constexpr int kMaxStrips = 64;
+  PhysicsWorld();
   void Step(Scene& scene, float dt);
 
  private:
@@ -43,6 +46,9 @@ class PhysicsWorld {
     Collider2D* a;
     Collider2D* b;
   };
+  // The lists of one entry per collider keep room for as many colliders as
+  // the scene's list has room for, so that they grow only when it did.
+  void KeepRoomFor(size_t colliders);
   std::vector<Entry> entries_;  // this step's colliders, in the scene's order
   // entries_ sorted along the sweep axis. Kept between steps for the same
   // set of colliders: things move little per step, so re-sorting the last

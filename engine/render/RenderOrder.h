@@ -3,6 +3,7 @@
 // sorted again only when the list or a sorting order changed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,7 @@ class RenderOrder {
   uint32_t NextSerial() { return ++serial_; }  // creation order, the tie-break
   void ListChanged() { ++version_; }
   const std::vector<Renderer*>& Sorted(const std::vector<Renderer*>& renderers);
+  void Reserve(size_t renderers) { sorted_.reserve(renderers); }
 
  private:
   std::vector<Renderer*> sorted_;

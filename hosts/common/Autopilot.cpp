@@ -9,7 +9,9 @@
 
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
+#include "dance/DanceMovesPanel.h"
 #include "economy/ClassPurchaseManager.h"
+#include "economy/StoresUIManagement.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -63,10 +65,11 @@ std::string Escape(const std::string& s) {
 Autopilot::Autopilot(Runtime& runtime, std::ostream& out, std::ostream& err)
     : runtime_(runtime), out_(out), err_(err) {}
 
-void Autopilot::OnLogLine(const std::string& line) {
+void Autopilot::OnLogLine(std::string_view line) {
   // The game reports its own trouble in the log; these words mark it.
-  if (Contains(line, "could not") || Contains(line, "cannot") || Contains(line, "failed") ||
-      Contains(line, "missing") || Contains(line, "exception")) {
+  const std::string text(line);
+  if (Contains(text, "could not") || Contains(text, "cannot") || Contains(text, "failed") ||
+      Contains(text, "missing") || Contains(text, "exception")) {
     ++errorLines_;
     err_ << "error: the game logged: " << line << "\n";
   }
@@ -80,7 +83,8 @@ void Autopilot::FindObjects() {
   heroine_ = gestureWord_ = menu_ = startButton_ = selectionPanel_ = gameOver_ = retryButton_ =
       newLesson_ = learnLater_ = nullptr;
   announcements_ = announcementsOk_ = nullptr;
-  learnNow_ = mainMenuButton_ = storeWindow_ = detailsPanel_ = buyButton_ = nullptr;
+  learnNow_ = mainMenuButton_ = storeButton_ = detailsPanel_ = detailsClose_ = buyButton_ = nullptr;
+  ownedKnown_ = false;
   storeEntries_.clear();
   moveButtons_.clear();
   consentButtons_.clear();
@@ -109,8 +113,9 @@ void Autopilot::FindObjects() {
   announcementsOk_ = find("AnnouncementsOk");
   learnNow_ = find("LearnNowButton");
   mainMenuButton_ = find("MainMenuButton");
-  storeWindow_ = find("StoreWindow");
+  storeButton_ = find("StoreButton");
   detailsPanel_ = find("DetailsPanel");
+  detailsClose_ = find("DetailsClose");
   buyButton_ = find("BuyButton");
   for (const char* name : {"StoreEntryFox", "StoreEntryBreak", "StoreEntrySecret"})
     if (GameObject* b = find(name)) storeEntries_.push_back(b);
@@ -305,28 +310,76 @@ int Autopilot::Coins() const {
   return gm_ && gm_->coinsAmountScript ? gm_->coinsAmountScript->coins : 0;
 }
 
+unsigned Autopilot::OwnedMoves() const {
+  unsigned mask = 0;
+  if (!dance_) return mask;
+  const std::vector<bool>& owned = dance_->danceMovesAquired;
+  for (size_t i = 0; i < owned.size() && i < 32; ++i)
+    if (owned[i]) mask |= 1u << i;
+  return mask;
+}
+
+void Autopilot::NoteBought(unsigned moves, int coinsBefore) {
+  for (int id = 0; id < 32; ++id) {
+    if (!(moves & (1u << id))) continue;
+    ++purchases_;
+    int price = -1;
+    for (const auto& entry : storeEntries_)
+      if (const auto* move = entry->GetComponent<ClassPurchaseManager>())
+        if (move->danceMoveId == id) price = move->priceInCoinsInput;
+    out_ << "{\"purchase\":" << purchases_ << ",\"move\":" << id << ",\"price\":" << price
+         << ",\"coinsBefore\":" << coinsBefore << ",\"coinsAfter\":" << Coins() << "}" << std::endl;
+  }
+}
+
+const ClassPurchaseManager* Autopilot::NextMoveToBuy() const {
+  // The first move not yet learned, when the coins pay for it (its entry is
+  // read whether the store is open or not: the window's canvas is off while
+  // closed, the entries are still there).
+  if (!dance_) return nullptr;
+  const std::vector<bool>& owned = dance_->danceMovesAquired;
+  for (const auto& entry : storeEntries_) {
+    const auto* move = entry->GetComponent<ClassPurchaseManager>();
+    if (!move || move->danceMoveId < 0 || static_cast<size_t>(move->danceMoveId) >= owned.size())
+      continue;
+    if (owned[static_cast<size_t>(move->danceMoveId)]) continue;
+    return move->priceInCoinsInput <= Coins() ? move : nullptr;
+  }
+  return nullptr;
+}
+
 void Autopilot::Store() {
-  // The next move it can afford; the back key once there is none.
+  // The store is open: the next move it can pay for, its details, LEARN;
+  // then the back key once there is nothing more to buy.
   storeVisitCoins_ = Coins();
+  // A LEARN that left the coins as they were bought nothing: the visit ends.
+  const ClassPurchaseManager* next = learnTapCoins_ == Coins() ? nullptr : NextMoveToBuy();
   if (Active(detailsPanel_)) {
-    if (TapIfShown(buyButton_)) {
-      ++purchases_;
-    } else {
+    // The panel shows the entry pressed last; the store's buy button buys that one.
+    const StoresUIManagement* store = gm_->storesUIManagement.get();
+    if (next && store && store->danceMoveId == next->danceMoveId && TapIfShown(buyButton_)) {
+      learnTapCoins_ = Coins();
+      return;
+    }
+    if (!TapIfShown(detailsClose_)) {
       Release();
       pressBack_ = true;
     }
     return;
   }
-  for (const auto& entry : storeEntries_) {
-    if (!Active(entry)) continue;
-    const auto* price = entry->GetComponent<ClassPurchaseManager>();
-    const Button* b = entry->GetComponent<Button>();
-    if (!price || !b || !b->enabled() || !b->interactable || price->priceInCoinsInput > Coins())
-      continue;
-    if (TapIfShown(entry)) return;
-  }
+  if (next && TapIfShown(Ref<GameObject>(&next->gameObject()))) return;
   Release();
   pressBack_ = true;
+}
+
+bool Autopilot::GoToStore() {
+  // From the game-over panel to the menu; from the menu into the store (the
+  // new-lesson panel's LEARN leads there too).
+  if (Active(gameOver_)) return TapIfShown(mainMenuButton_);
+  if (!Active(menu_) || Active(selectionPanel_) || Active(announcements_) || Active(gm_->breakTime))
+    return false;
+  if (Active(newLesson_) && TapIfShown(learnNow_)) return true;
+  return TapIfShown(storeButton_);
 }
 
 bool Autopilot::GestureAsked() const {
@@ -412,13 +465,8 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
       Steer();
     } else if (gm_->backPhoneKeyState == MyGameManager::BackPhoneKeyState::CloseStores) {
       Store();  // the store is open (its window stays in the scene, slid away)
-    } else if (Active(newLesson_) && Coins() != storeVisitCoins_ && Active(learnNow_)) {
-      // A move can be learned: to the menu, then the store.
-      if (Active(gameOver_)) {
-        if (!TapIfShown(mainMenuButton_)) Release();
-      } else if (!TapIfShown(learnNow_)) {
-        Release();
-      }
+    } else if (Coins() != storeVisitCoins_ && NextMoveToBuy() && GoToStore()) {
+      // The coins pay for the next move: it goes to buy it.
     } else if (Active(gameOver_)) {
       if (!TapIfShown(retryButton_)) Release();
     } else if (Active(newLesson_)) {
@@ -508,7 +556,7 @@ void Autopilot::EndRun(bool died) {
        << ",\"coins\":" << r.coins << ",\"battlesWon\":" << r.battlesWon
        << ",\"battlesLost\":" << r.battlesLost << ",\"bossReached\":" << std::boolalpha
        << r.bossReached << ",\"bossBeaten\":" << r.bossBeaten << ",\"storySeen\":" << r.storySeen
-       << ",\"death\":" << Escape(r.death) << "}" << std::endl;
+       << ",\"move\":" << r.move << ",\"death\":" << Escape(r.death) << "}" << std::endl;
   inRun_ = false;
 }
 
@@ -520,10 +568,20 @@ void Autopilot::Observe() {
   }
   if (!gm_) return;
   const MyGameManager& gm = *gm_;
+  // A move bought is one more owned while the store is open (a saved game
+  // read at the scene's start adds moves with the store closed).
+  const unsigned owned = OwnedMoves();
+  if (ownedKnown_ && (owned & ~ownedMoves_) &&
+      gm.backPhoneKeyState == MyGameManager::BackPhoneKeyState::CloseStores)
+    NoteBought(owned & ~ownedMoves_, lastCoins_);
+  ownedKnown_ = true;
+  ownedMoves_ = owned;
+  lastCoins_ = Coins();
   if (!inRun_ && gm.gameStarted && !gm.dead) {
     inRun_ = true;
     current_ = Run{};
     current_.number = static_cast<int>(runs_.size()) + 1;
+    if (gm.danceMovesPanel) current_.move = gm.danceMovesPanel->danceMoveIDSlot1;
     idleFrames_ = 0;
   }
   if (!inRun_) return;

@@ -11,6 +11,7 @@
 #include <deque>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,7 @@
 
 namespace groove {
 class BossBrain;
+class ClassPurchaseManager;
 class DanceMovesManager;
 class GameObject;
 class MyGameManager;
@@ -44,6 +46,7 @@ class Autopilot {
     bool bossReached = false;
     bool bossBeaten = false;
     bool storySeen = false;
+    int move = 0;       // the dance move it was played with (0 basic, 1 fox, 2 break, 3 secret)
     std::string death;  // what ended it
   };
 
@@ -65,7 +68,7 @@ class Autopilot {
   const std::vector<Run>& runs() const { return runs_; }
   std::string SummaryJson(double gameSeconds) const;
   int errorLines() const { return errorLines_; }
-  void OnLogLine(const std::string& line);
+  void OnLogLine(std::string_view line);
 
  private:
   struct Planned {
@@ -89,7 +92,11 @@ class Autopilot {
   bool GestureAsked() const;  // a battle (or the boss's grip) shows a word to swipe
   bool StoryShown() const;
   void Store();
+  bool GoToStore();
+  const ClassPurchaseManager* NextMoveToBuy() const;
   int Coins() const;
+  unsigned OwnedMoves() const;  // a bit per move owned
+  void NoteBought(unsigned moves, int coinsBefore);
   void GatherHazards(Vec2& heroMin, Vec2& heroMax);
   float ChooseX(Vec2 heroMin, Vec2 heroMax, bool& drill) const;
   std::string CauseOfDeath() const;
@@ -110,8 +117,9 @@ class Autopilot {
   Ref<GameObject> menu_, startButton_, selectionPanel_, gameOver_, retryButton_;
   Ref<GameObject> newLesson_, learnLater_;
   Ref<GameObject> announcements_, announcementsOk_;
-  Ref<GameObject> learnNow_, mainMenuButton_, storeWindow_, detailsPanel_, buyButton_;
-  std::vector<Ref<GameObject>> storeEntries_;    // the moves to buy, in the order they come
+  Ref<GameObject> learnNow_, mainMenuButton_, storeButton_, detailsPanel_, detailsClose_,
+      buyButton_;
+  std::vector<Ref<GameObject>> storeEntries_;    // the moves to buy, cheapest first
   std::vector<Ref<GameObject>> moveButtons_;     // the best move first
   std::vector<Ref<GameObject>> consentButtons_;  // the furthest step first
 
@@ -132,7 +140,13 @@ class Autopilot {
   int seenGesture_ = -1;  // the gesture index last seen, and for how many frames
   int seenAge_ = 0;
   int storyTapAge_ = 0;
-  int storeVisitCoins_ = -1;  // the coins the store was last looked at with
+  // The coins the store was last looked at with: it is not visited again
+  // before they change, so a purchase that does not happen cannot loop.
+  int storeVisitCoins_ = -1;
+  int learnTapCoins_ = -1;  // the coins LEARN was last tapped with
+  bool ownedKnown_ = false;
+  unsigned ownedMoves_ = 0;  // the moves owned after the last frame
+  int lastCoins_ = 0;        // the coins after the last frame
   bool pressBack_ = false;
 
   // Bookkeeping of runs.

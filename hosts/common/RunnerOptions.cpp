@@ -163,7 +163,7 @@ bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& erro
   runtime.SetScreen(screenWidth, screenHeight);
   runtime.SetSafeArea(safeArea);
   if (seed) runtime.random.Seed(*seed);
-  if (log) runtime.log.SetSink([&out](const std::string& line) { out << "log: " << line << "\n"; });
+  if (log) runtime.log.SetSink([&out](std::string_view line) { out << "log: " << line << "\n"; });
 
   bool byIndex = scene.empty() || AllDigits(scene);
   try {

@@ -28,7 +28,11 @@ AudioMixer::~AudioMixer() {
 }
 
 void AudioMixer::Close() {
-  stopWorker_ = true;
+  {
+    std::lock_guard<std::mutex> lock(renderedMutex_);
+    stopWorker_ = true;
+  }
+  wake_.notify_all();
   if (worker_.joinable()) worker_.join();
   if (!open_) return;
   Mix_SetPostMix(nullptr, nullptr);
@@ -65,49 +69,97 @@ bool AudioMixer::Open() {
   limiter_ = std::make_unique<audio::Limiter>(rate_);
   Mix_SetPostMix(&AudioMixer::PostMix, this);
   open_ = true;
-  worker_ = std::thread([this] { RenderAhead(); });
+  worker_ = std::thread([this] { RenderWanted(); });
+  for (const std::string& name : audio::Synth::ClipNames())
+    if (!audio::Synth::IsLoop(name)) Ask(name);  // the effects are small and come suddenly
   return true;
 }
 
-void AudioMixer::RenderAhead() {
-  std::vector<std::string> names = audio::Synth::ClipNames();
-  std::stable_partition(names.begin(), names.end(),
-                        [](const std::string& n) { return !audio::Synth::IsLoop(n); });
-  for (const std::string& name : names) {
-    if (stopWorker_) break;
-    std::vector<float> samples;
-    if (!RenderFloat(name, rate_, samples)) continue;
+void AudioMixer::Ask(const std::string& name) {
+  if (asked_.count(name)) return;
+  asked_.emplace(name, false);
+  {
     std::lock_guard<std::mutex> lock(renderedMutex_);
-    rendered_.emplace(name, std::move(samples));
+    wanted_.push_back(name);
   }
-  workerDone_ = true;
+  wake_.notify_one();
+}
+
+void AudioMixer::RenderWanted() {
+  std::unique_lock<std::mutex> lock(renderedMutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopWorker_ || !wanted_.empty(); });
+    if (stopWorker_) return;
+    std::string name = std::move(wanted_.front());
+    wanted_.pop_front();
+    lock.unlock();
+    std::vector<float> samples;
+    RenderFloat(name, rate_, samples);  // left empty when it cannot be made
+    lock.lock();
+    rendered_.insert_or_assign(std::move(name), std::move(samples));
+  }
 }
 
 const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
   auto it = clips_.find(name);
-  if (it != clips_.end()) return it->second.whole ? &it->second : nullptr;
+  if (it != clips_.end()) return &it->second;
+  auto asked = asked_.find(name);
+  if (asked == asked_.end()) {
+    Ask(name);
+    return nullptr;  // rendering: asked again next frame
+  }
+  if (asked->second) return nullptr;  // cannot be made, already reported
   std::vector<float> samples;
-  bool done = workerDone_;  // read before the look, so a clip finished meanwhile is not missed
-  bool found = false;
   {
     std::lock_guard<std::mutex> lock(renderedMutex_);
     auto r = rendered_.find(name);
-    if (r != rendered_.end()) {
-      samples = std::move(r->second);
-      rendered_.erase(r);
-      found = true;
-    }
+    if (r == rendered_.end()) return nullptr;  // still rendering
+    samples = std::move(r->second);
+    rendered_.erase(r);
   }
-  if (!found && !done) return nullptr;  // still rendering: ask again next frame
-  Clip& c = clips_[name];
-  c.samples = std::move(samples);
-  if ((!found && !RenderFloat(name, rate_, c.samples)) || c.samples.empty()) {
+  Mix_Chunk* whole = samples.empty()
+                         ? nullptr
+                         : Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()),
+                                             static_cast<Uint32>(samples.size() * sizeof(float)));
+  if (!whole) {
     std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
+    asked->second = true;
     return nullptr;
   }
-  c.whole = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()),
-                              static_cast<Uint32>(c.samples.size() * sizeof(float)));
-  return c.whole ? &c : nullptr;
+  Clip& c = clips_[name];
+  c.samples = std::move(samples);  // the chunk points into the buffer, which the move keeps
+  c.whole = whole;
+  c.music = audio::Synth::IsLoop(name);
+  return &c;
+}
+
+void AudioMixer::LetUnusedMusicGo(const AudioList& list) {
+  auto named = [&](const std::string& name) {
+    for (const AudioVoice& s : list.voices)
+      if (s.clip && *s.clip == name) return true;
+    return false;
+  };
+  // Every voice the list no longer names has been released by now, so no
+  // channel plays from a track that goes.
+  for (auto it = clips_.begin(); it != clips_.end();) {
+    if (it->second.music && !named(it->first)) {
+      Mix_FreeChunk(it->second.whole);
+      asked_.erase(it->first);
+      it = clips_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // A track rendered for a voice that stopped before it was ready.
+  std::lock_guard<std::mutex> lock(renderedMutex_);
+  for (auto it = rendered_.begin(); it != rendered_.end();) {
+    if (audio::Synth::IsLoop(it->first) && !named(it->first)) {
+      asked_.erase(it->first);
+      it = rendered_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void AudioMixer::PostMix(void* self, Uint8* stream, int bytes) {
@@ -211,6 +263,7 @@ void AudioMixer::Play(const AudioList& list) {
       ++it;
     }
   }
+  LetUnusedMusicGo(list);
 }
 
 void AudioMixer::StopAll() {

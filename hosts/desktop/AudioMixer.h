@@ -9,8 +9,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,11 +45,18 @@ class AudioMixer {
   void StopAll();
   int Voices() const { return static_cast<int>(voices_.size()); }
   int Sounding() const;  // voices that hold a channel right now
+  int ClipsHeld() const { return static_cast<int>(clips_.size()); }
+  // A clip that was asked for and cannot be made (an unknown name).
+  bool Unplayable(const std::string& clip) const {
+    auto it = asked_.find(clip);
+    return it != asked_.end() && it->second;
+  }
 
  private:
   struct Clip {
     std::vector<float> samples;  // interleaved stereo, the device's format
     Mix_Chunk* whole = nullptr;
+    bool music = false;  // let go once no voice names it
   };
   struct Voice {
     int channel = -1;           // -1: waiting for a free channel
@@ -59,7 +67,12 @@ class AudioMixer {
   // The clip ready to play; null while it is still being rendered (asked
   // again next frame) or when it cannot be made (reported once).
   const Clip* ClipFor(const std::string& name);
-  void RenderAhead();  // the worker: every clip, effects first
+  void Ask(const std::string& name);  // queues the clip for the worker, once
+  void RenderWanted();                // the worker: clips as they are asked for
+  // A music track is the most of the audio's memory (a stereo float second is
+  // 384 kB at 48 kHz, a track half a minute), and one plays at a time: a track
+  // no voice names any more is let go, and rendered again when next asked.
+  void LetUnusedMusicGo(const AudioList& list);
   void Start(Voice& v, const AudioVoice& s, int volume);
   void Release(uint64_t id, Voice& v);
   bool Owns(uint64_t id, const Voice& v) const;
@@ -70,15 +83,18 @@ class AudioMixer {
   bool tried_ = false;
   int rate_ = kRate;
   std::map<std::string, Clip> clips_;
-  // Rendering every clip takes a while (the music most), so a worker does it
-  // at start-up instead of the first Play stalling the frame.
+  // Rendering takes a while (a music track about a tenth of a second), so a
+  // worker does it instead of Play stalling the frame: every effect at
+  // start-up, each music track when a voice first asks for it.
   std::thread worker_;
-  std::mutex renderedMutex_;
-  std::map<std::string, std::vector<float>> rendered_;  // done by the worker, not yet taken
-  std::atomic<bool> workerDone_{false};
-  std::atomic<bool> stopWorker_{false};
-  std::map<uint64_t, Voice> voices_;         // by the audio list's voice id
-  std::vector<uint64_t> owner_;              // which voice each channel was last given to
+  std::mutex renderedMutex_;  // guards wanted_, rendered_ and stopWorker_
+  std::condition_variable wake_;
+  std::deque<std::string> wanted_;                      // asked for, not rendered yet
+  std::map<std::string, std::vector<float>> rendered_;  // done (empty: cannot be made), not taken
+  bool stopWorker_ = false;
+  std::map<std::string, bool> asked_;  // main thread: clips handed to the worker (true: failed)
+  std::map<uint64_t, Voice> voices_;   // by the audio list's voice id
+  std::vector<uint64_t> owner_;        // which voice each channel was last given to
   std::unique_ptr<audio::Limiter> limiter_;  // used by the audio thread only, once open
 };
 

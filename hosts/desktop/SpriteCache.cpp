@@ -65,7 +65,10 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
     seen.streak = (seen.streak > 0 && seen.lastFrame + 1 == frame_) ? seen.streak + 1 : 1;
     seen.lastFrame = frame_;
   }
-  if (seen.streak >= kSteadyFrames) return Rasterize(name, std::move(exact), exactW, exactH);
+  if (seen.streak >= kSteadyFrames) {
+    DropBucketsOf(name);  // first, so the two are never held at once
+    return Rasterize(name, std::move(exact), exactW, exactH);
+  }
 
   // Rasterize with the file's own aspect and let the copy stretch it, so the
   // size bucket is a single number: the long side at the larger scale.
@@ -109,14 +112,18 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
   // The rasterizer writes RGBA bytes; in the window's own order (ARGB on
   // the usual desktop format) the software renderer blends without
   // swizzling every pixel, several times faster.
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-      SDL_FreeSurface(surface);
-      surface = argb;
-    }
-  }
+  // Swizzled in place: a full-screen sprite is megabytes, and a converted
+  // copy beside it would be as many more at every rasterization.
+  SDL_Surface* argb = nullptr;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->BytesPerPixel == 4 &&
+      SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                        surface->pitch, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                        surface->pitch) == 0)
+    argb = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                              surface->pitch, SDL_PIXELFORMAT_ARGB8888);
   Entry e;
-  e.t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  e.t.texture = SDL_CreateTextureFromSurface(renderer_, argb ? argb : surface);
+  if (argb) SDL_FreeSurface(argb);  // a view of the pixels: frees only itself
   e.t.width = surface->w;
   e.t.height = surface->h;
   e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
@@ -129,6 +136,21 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
   e.lastUsed = frame_;
   bytes_ += e.bytes;
   return textures_.emplace(std::move(key), e).first->second.t;
+}
+
+void SpriteCache::DropBucketsOf(const std::string& name) {
+  // The sprite's bucket textures drew it while its size was settling; the
+  // exact one takes over, so those not drawn this frame by some other
+  // sprite of the same name are let go now rather than after kIdleFrames
+  // (a full-screen layer's bucket is several megabytes).
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    auto next = std::next(it);
+    const std::string& key = it->first;
+    if (it->second.lastUsed != frame_ && key.size() > name.size() && key[name.size()] == '@' &&
+        key.compare(0, name.size(), name) == 0)
+      Evict(it);
+    it = next;
+  }
 }
 
 void SpriteCache::Evict(std::unordered_map<std::string, Entry>::iterator it) {

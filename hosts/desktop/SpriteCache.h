@@ -46,7 +46,11 @@ class SpriteCache {
   size_t Bytes() const { return bytes_; }
   uint64_t Rasterizations() const { return rasterizations_; }
 
-  static constexpr size_t kBudgetBytes = 192u << 20;
+  // The software renderer keeps textures in main memory. A frame of the game
+  // draws about 17 MB of them at 720 x 1280 (four full-screen sky layers,
+  // the rest small), about 40 MB at 1080 x 1920: this keeps a little more
+  // than that, so what a closed panel drew goes before memory grows.
+  static constexpr size_t kBudgetBytes = 48u << 20;
   static constexpr uint64_t kIdleFrames = 600;
   static constexpr int kMaxSide = 4096;
   // Long enough that a slow zoom stays on buckets instead of rasterizing at
@@ -62,6 +66,7 @@ class SpriteCache {
   const std::vector<char>* Source(const std::string& name);
   Texture Rasterize(const std::string& name, std::string key, int w, int h);
   void Evict(std::unordered_map<std::string, Entry>::iterator it);
+  void DropBucketsOf(const std::string& name);
 
   SDL_Renderer* renderer_;
   AssetLibrary& assets_;

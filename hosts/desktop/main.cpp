@@ -128,7 +128,10 @@ int main(int argc, char** argv) {
     rt.Frame(seconds);
     session.AfterFrame(rt);
     host.Draw();
-    if (!options.offscreen) host.Present();
+    if (!options.offscreen)
+      host.Present();
+    else
+      SDL_RenderFlush(host.renderer());  // SDL queues draws until a present: they pile up
   };
   runner.SetFrameDriver(driver);
   session.Attach(runner);
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
     // The autopilot plays in the window (paced by the display when there is one).
     groove::host::Autopilot bot(host.runtime(), std::cout, std::cerr);
     bool echo = run.log;
-    host.runtime().log.SetSink([&bot, echo](const std::string& line) {
+    host.runtime().log.SetSink([&bot, echo](std::string_view line) {
       if (echo) std::cout << "log: " << line << "\n";
       bot.OnLogLine(line);
     });

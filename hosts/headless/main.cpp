@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   } else if (options.bot) {
     groove::host::Autopilot bot(runtime, std::cout, std::cerr);
     bool echo = options.log;
-    runtime.log.SetSink([&bot, echo](const std::string& line) {
+    runtime.log.SetSink([&bot, echo](std::string_view line) {
       if (echo) std::cout << "log: " << line << "\n";
       bot.OnLogLine(line);
     });

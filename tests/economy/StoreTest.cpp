@@ -295,7 +295,7 @@ TEST_F(StoreTest, NoAdEventReachesAGameSceneThatIsGone) {
   EXPECT_FALSE(r.LocalAds().HasCallbacks()) << "the manager's callbacks left with it";
   r.world.Frames(static_cast<int>(LocalAdSdk::kRewardedSeconds * 60) + 5);
   EXPECT_FALSE(r.LocalAds().Showing());
-  for (const std::string& line : r.world.runtime().log.Lines())
+  for (std::string_view line : r.world.runtime().log.Lines())
     EXPECT_EQ(line.find("give rewards"), std::string::npos) << line;
 }
 

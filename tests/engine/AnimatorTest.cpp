@@ -123,7 +123,7 @@ TEST_F(AnimatorTest, PlayContinuesTheStateAlreadyPlayingAndIgnoresUnknownStates)
   EXPECT_EQ(h.anim->CurrentStateName(), "Move");
   EXPECT_DOUBLE_EQ(h.anim->stateTime(), 0.5);
   ASSERT_FALSE(log().Lines().empty());
-  const std::string& line = log().Lines().back();
+  const std::string line(log().Lines().back());
   EXPECT_NE(line.find("\"Hero\""), std::string::npos) << line;
   EXPECT_NE(line.find("\"No Such State\""), std::string::npos) << line;
 }

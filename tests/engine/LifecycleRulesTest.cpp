@@ -91,6 +91,26 @@ TEST_F(LifecycleRulesTest, ACopyPlacedInsideATemplateStaysPartOfIt) {
       << "the copy's sparks wake with it";
 }
 
+TEST_F(LifecycleRulesTest, ATemplateCopiedIntoItselfHoldsOneCopyOfItsOldSelf) {
+  // Into the template itself and into one of its children: each copy is of
+  // the tree as it was, and a live copy of the whole has both inside.
+  GameObject* enemy = world.scene().CreateTemplate("enemy");
+  GameObject* zone = world.scene().CreateTemplate("zone", enemy);
+  zone->AddComponent<RuleProbe>()->label = "zone";
+  GameObject* self = world.scene().Instantiate(*enemy, enemy);
+  ASSERT_EQ(enemy->children().size(), 2u);
+  EXPECT_EQ(self->children().size(), 1u) << "the copy holds the zone only";
+  EXPECT_TRUE(self->IsTemplate());
+  GameObject* deep = world.scene().Instantiate(*enemy, zone);
+  EXPECT_EQ(deep->children().size(), 2u) << "zone and the first copy, as they were";
+  EXPECT_EQ(deep->children()[0]->children().size(), 0u);
+
+  EXPECT_FALSE(world.scene().Instantiate(*enemy)->IsTemplate());
+  world.Frame();
+  EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "zone.Awake"), 4)
+      << "the copy's own zone, the one in its self-copy, and two in the copy under its zone";
+}
+
 TEST_F(LifecycleRulesTest, MovingUnderAnInactiveParentSwitchesOffAndBackOn) {
   GameObject* hidden = world.Create("hidden");
   hidden->SetActive(false);

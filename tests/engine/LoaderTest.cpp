@@ -79,16 +79,26 @@ TEST_F(LoaderTest, AGoodSceneBuildsWhatItSays) {
   GameObject* pointer = s.Find("Pointer");
   EXPECT_EQ(pointer->GetComponent<SceneProbe>()->target.get(), placed->FindChild("Warning"));
 
-  // Wake-up happened once the whole scene was in place; templates slept.
+  // Wake-up happened once the whole scene was in place; templates slept, and
+  // so did the copies the template keeps ready, which nobody finds.
   const auto& calls = SceneProbeCalls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "gm.Awake"), calls.end());
   EXPECT_NE(std::find(calls.begin(), calls.end(), "placed.Awake"), calls.end());
   EXPECT_EQ(std::find(calls.begin(), calls.end(), "enemy.Awake"), calls.end());
+  EXPECT_EQ(s.ObjectCount(), 10u);
+  EXPECT_EQ(s.FindObjectsOfType<SceneProbe>().size(), 5u);
 
-  // Instantiating the template gives a live copy that refers into itself.
-  GameObject* copy = s.Instantiate(*p->enemyPrefab, Vec3{2, -7.2f, 0});
-  EXPECT_EQ(copy->GetComponent<SceneProbe>()->target.get(), copy->FindChild("Warning"));
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "enemy.Awake"), 1);
+  // Instantiating the template gives a live copy that refers into itself
+  // (the first two are made in the copies kept ready).
+  for (int i = 1; i <= 3; ++i) {
+    GameObject* copy = s.Instantiate(*p->enemyPrefab, Vec3{2, -7.2f, 0});
+    EXPECT_FALSE(copy->IsTemplate());
+    EXPECT_EQ(copy->GetComponent<SceneProbe>()->target.get(), copy->FindChild("Warning"));
+    EXPECT_EQ(copy->FindChild("Warning")->GetComponent<SceneProbe>()->peer.get(),
+              copy->GetComponent<SceneProbe>());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "enemy.Awake"), i);
+  }
+  EXPECT_EQ(s.ObjectCount(), 10u + 6u);
 }
 
 struct BadCase {
@@ -126,6 +136,15 @@ TEST_F(LoaderTest, BadDataIsALoadErrorNamingFileObjectAndField) {
   const std::string badActive = R"({"objects": [ {"name": "A", "active": "no"} ]})";
   const std::string missingPrefab =
       Scene1(R"({"type": "SceneProbe", "enemyPrefab": {"prefab": "prefabs/none.json"}})");
+  auto copiesReady = [](const std::string& n) {
+    return Scene1(R"({"type": "SceneProbe", "enemyPrefab": {"prefab": "prefabs/enemy.json",
+                     "copiesReady": )" +
+                  n + "}}");
+  };
+  const std::string negativeCopies = copiesReady("-1");
+  const std::string fractionCopies = copiesReady("1.5");
+  const std::string textCopies = copiesReady("\"4\"");
+  const std::string tooManyCopies = copiesReady("1025");
   const std::string missingType = Scene1(R"({"label": "x"})");
   const std::string noObjects = R"({"name": "Empty"})";
 
@@ -174,6 +193,13 @@ TEST_F(LoaderTest, BadDataIsALoadErrorNamingFileObjectAndField) {
       {"missing prefab file",
        missingPrefab.c_str(),
        {"field \"enemyPrefab\"", "prefabs/none.json", "cannot open"}},
+      {"negative copiesReady",
+       negativeCopies.c_str(),
+       {"bad.json", "object \"A\"", "field \"enemyPrefab\"",
+        "\"copiesReady\" must be a whole number from 0 to 1024, found -1"}},
+      {"fraction copiesReady", fractionCopies.c_str(), {"field \"enemyPrefab\"", "found 1.5"}},
+      {"text copiesReady", textCopies.c_str(), {"field \"enemyPrefab\"", "found \"4\""}},
+      {"too many copiesReady", tooManyCopies.c_str(), {"field \"enemyPrefab\"", "found 1025"}},
       {"component without a type", missingType.c_str(), {"object \"A\"", "needs a \"type\""}},
       {"no object list", noObjects.c_str(), {"bad.json", "\"objects\""}},
   };

@@ -172,7 +172,7 @@ TEST(RandomServiceTest, IntegerDrawsIncludeTheLowerBoundOnlyFloatDrawsBoth) {
 TEST(LogServiceTest, LinesAreCapturedEchoedAndBounded) {
   Log log;
   std::vector<std::string> echoed;
-  log.SetSink([&](const std::string& line) { echoed.push_back(line); });
+  log.SetSink([&](std::string_view line) { echoed.emplace_back(line); });
   log.Write("No camera");
   EXPECT_TRUE(log.Contains("No camera"));
   EXPECT_TRUE(log.Contains("camera"));
@@ -181,8 +181,46 @@ TEST(LogServiceTest, LinesAreCapturedEchoedAndBounded) {
   for (size_t i = 0; i < Log::kKeep + 10; ++i) log.Write("line " + std::to_string(i));
   EXPECT_EQ(log.Lines().size(), Log::kKeep);
   EXPECT_EQ(log.Lines().back(), "line " + std::to_string(Log::kKeep + 9));
+  EXPECT_EQ(log.Lines().front(), "line 10");
   log.Clear();
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// The kept text has a byte budget: long lines push the oldest out whole,
+// every kept line reads back exactly as written (however the ring has turned),
+// and a line longer than the budget is kept cut while the sink has it whole.
+TEST(LogServiceTest, KeptTextIsBoundedAndEveryKeptLineIsWhole) {
+  Log log;
+  size_t echoedBytes = 0;
+  log.SetSink([&](std::string_view line) { echoedBytes = line.size(); });
+  auto lineOf = [](size_t i) {
+    return "<" + std::to_string(i) + ">" +
+           std::string(1000 + i % 37, static_cast<char>('a' + i % 26));
+  };
+  constexpr size_t kLines = 3 * Log::kKeepBytes / 1000;  // the ring turns about three times
+  for (size_t i = 0; i < kLines; ++i) log.Write(lineOf(i));
+  const auto lines = log.Lines();
+  ASSERT_LT(lines.size(), Log::kKeepBytes / 1000);
+  ASSERT_GE(lines.size(), Log::kKeepBytes / 1042 - 2)
+      << "no more than two lines lost to the ring's end";
+  size_t bytes = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const size_t i = kLines - lines.size() + k;
+    ASSERT_EQ(lines[k], lineOf(i)) << "line " << i;
+    bytes += lines[k].size();
+  }
+  EXPECT_LE(bytes, Log::kKeepBytes);
+  EXPECT_TRUE(log.Contains(lineOf(kLines - 1)));
+  EXPECT_FALSE(log.Contains(lineOf(0)));
+
+  const std::string huge(Log::kKeepBytes + 100, 'x');
+  log.Write(huge);
+  EXPECT_EQ(echoedBytes, huge.size());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines().back(), std::string_view(huge).substr(0, Log::kKeepBytes));
+  log.Write("after");
+  EXPECT_EQ(log.Lines().size(), 1u) << "the cut line filled the whole budget";
+  EXPECT_EQ(log.Lines().back(), "after");
 }
 
 TEST(PlatformServiceTest, VibrateAndQuitAreRecordedAndTheDefaultHasNoCameras) {

@@ -33,7 +33,7 @@ void Refuse(const std::string& why, const std::string& message) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_runtime = new groove::Runtime();  // on the build's asset folder
-  g_runtime->log.SetSink([](const std::string&) {});
+  g_runtime->log.SetSink([](std::string_view) {});
   g_file = "/tmp/groove-loader-fuzz-" + std::to_string(::getpid()) + ".json";
   return 0;
 }

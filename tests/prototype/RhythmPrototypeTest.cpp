@@ -114,7 +114,8 @@ TEST(NubiControllerMobileLimitTest, RightLimitFollowsFieldOfViewAndAspect) {
     cam->AddComponent<Camera>()->fieldOfView = c.fov;
     auto* ctl = world.Create("Controller")->AddComponent<NubiControllerMobile>();
     EXPECT_NEAR(ctl->rightLimit, c.width - 1, 1e-4f * c.width) << c.w << "x" << c.h;
-    EXPECT_NEAR(std::stof(world.runtime().log.Lines().back()), c.width, 1e-4f * c.width);
+    EXPECT_NEAR(std::stof(std::string(world.runtime().log.Lines().back())), c.width,
+                1e-4f * c.width);
   }
 }
 

@@ -356,9 +356,13 @@ TEST_F(MyGameManagerTest, ThePurchaseBarFullAtDeathOffersTheNextLesson) {
   rig.StartRun();
   rig.panel->danceMoveIDSlot1 = 1;
   rig.purchaseBar->maxValue = 40;
-  rig.purchaseBar->value = 40;
+  // The coin that pays the price lands in the death's own frame: the bar,
+  // which follows the coins a frame late, must count it all the same.
+  rig.coins->coins = 39;
+  rig.world.Frame();
+  rig.coins->coins = 40;
   rig.Die();
-  EXPECT_TRUE(rig.newLesson->activeSelf());
+  EXPECT_TRUE(rig.newLesson->activeSelf()) << "40 coins pay for the move";
   EXPECT_EQ(rig.gm->unlockedDMInfo->text, "Fox lesson");
   EXPECT_EQ(rig.gm->unlockedDanceMove->sprite.name, "badge_fox");
 
@@ -366,9 +370,17 @@ TEST_F(MyGameManagerTest, ThePurchaseBarFullAtDeathOffersTheNextLesson) {
   allOwned.danceMoves->danceMovesAquired = {true, true, true, true};
   allOwned.Wake();
   allOwned.StartRun();
-  allOwned.purchaseBar->value = allOwned.purchaseBar->maxValue;
+  allOwned.coins->coins = static_cast<int>(allOwned.purchaseBar->maxValue);
   allOwned.Die();
   EXPECT_FALSE(allOwned.newLesson->activeSelf()) << "no move is left to learn";
+
+  test::RunRig short1;
+  short1.Wake();
+  short1.StartRun();
+  short1.purchaseBar->maxValue = 40;
+  short1.coins->coins = 39;
+  short1.Die();
+  EXPECT_FALSE(short1.newLesson->activeSelf()) << "a coin short of the price";
 }
 
 TEST_F(MyGameManagerTest, BreakTimeWithoutAnAdReturnsToTheMenuAfterOneAndAHalfSeconds) {

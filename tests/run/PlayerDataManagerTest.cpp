@@ -451,6 +451,36 @@ TEST_F(PlayerDataManagerTest, ARunBeatsABestScoreThatWasNotFinite) {
   EXPECT_EQ(rig.ReadSave().coins, g.coins);
 }
 
+TEST_F(PlayerDataManagerTest, CoinsThatLandAfterTheRunsEndAreSavedOnceTheyStop) {
+  rig.Wake();
+  rig.StartRun();
+  rig.coins->coins = 10;
+  rig.Die();
+  ASSERT_EQ(rig.ReadSave().coins, 10);
+  // The reward coins in flight at the death land one by one.
+  for (int i = 0; i < 3; ++i) {
+    ++rig.coins->coins;
+    rig.world.Frame();
+  }
+  EXPECT_EQ(rig.ReadSave().coins, 10) << "not while they still come";
+  rig.world.Frames(PlayerDataManager::kSettleFrames + 1);
+  EXPECT_EQ(rig.ReadSave().coins, 13);
+
+  // A running fall saves at its end, not as its coins come.
+  rig.gm->RetryButton();
+  rig.StartRun();
+  rig.coins->coins = 20;
+  rig.world.Frames(PlayerDataManager::kSettleFrames * 3);
+  EXPECT_EQ(rig.ReadSave().coins, 13);
+}
+
+TEST_F(PlayerDataManagerTest, AFirstStartWritesNothingUntilSomethingIsEarned) {
+  rig.Wake();
+  rig.world.Frames(PlayerDataManager::kSettleFrames * 3);
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(rig.ReadFile(PlayerDataManager::kFileName, bytes));
+}
+
 TEST_F(PlayerDataManagerTest, TheCodecsErrorTextReachesTheLog) {
   Bytes bad = Distinctive().ToBytes();
   bad[107] = 'X';

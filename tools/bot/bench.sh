@@ -2,8 +2,9 @@
 # The autopilot's bench: SESSIONS sessions of SECONDS game seconds each, at
 # full speed in the release build, each from a first start (fresh data
 # folder) with its own seed, four at a time. Prints every run line, then the
-# share of runs that reached and beat the boss, the median run length and
-# how many game seconds a wall second plays.
+# share of runs that reached and beat the boss, the median run length, the
+# moves bought in the store and played, and how many game seconds a wall
+# second plays.
 #
 #   tools/bot/bench.sh [SECONDS] [SESSIONS]      (default 600 s, 20 sessions)
 set -euo pipefail
@@ -20,9 +21,11 @@ seq 1 "$sessions" | xargs -P 4 -I{} sh -c \
 end=$(date +%s.%N)
 cat "$work"/out* | grep '^{"run"' || true
 cat "$work"/err* >&2
-cat "$work"/out* | python3 -c '
-import json, sys, statistics
-runs = [json.loads(l) for l in sys.stdin if l.startswith("{" + chr(34) + "run")]
+for f in "$work"/out*; do sed "s/^{/{\"session\":\"${f##*/out}\",/" "$f"; done | python3 -c '
+import collections, json, sys, statistics
+lines = [json.loads(l) for l in sys.stdin if l.startswith("{")]
+runs = [l for l in lines if "run" in l]
+purchases = [l for l in lines if "purchase" in l]
 ended = [r for r in runs if not r["death"].startswith("none")]
 n = len(runs)
 if n == 0:
@@ -37,5 +40,11 @@ deaths = {}
 for r in ended:
     deaths[r["death"]] = deaths.get(r["death"], 0) + 1
 print("deaths: " + ", ".join(f"{k} {v}" for k, v in sorted(deaths.items(), key=lambda kv: -kv[1])))
+names = ["basic", "fox", "break", "secret"]
+bought = collections.Counter(names[p["move"]] for p in purchases)
+buyers = len({p["session"] for p in purchases})
+print(f"purchases: {len(purchases)} in {buyers} sessions" + "".join(f", {k} {v}" for k, v in bought.items()))
+played = collections.Counter(names[r["move"]] for r in runs)
+print("runs by move: " + ", ".join(f"{k} {v}" for k, v in played.items()))
 '
 python3 -c "print(f'speed: {$seconds * $sessions / ($end - $start):.0f} game seconds per wall second (4 at a time)')"
