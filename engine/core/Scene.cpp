@@ -360,6 +360,8 @@ void Scene::KeepCopiesReady(const GameObject& original, int copies) {
   ready_.animators += one.animators * times;
   ready_.audioSources += one.audioSources * times;
   ready_.treeParts = std::max(ready_.treeParts, one.objects + one.components);
+  if (ready_.ofType.size() < one.ofType.size()) ready_.ofType.resize(one.ofType.size());
+  for (size_t t = 0; t < one.ofType.size(); ++t) ready_.ofType[t] += one.ofType[t] * times;
   if (!loading_) KeepRoomForReadyCopies();
 }
 
@@ -367,6 +369,8 @@ void Scene::CountRoom(const GameObject& go, Room& room) const {
   ++room.objects;
   for (const auto& c : go.components_) {
     ++room.components;
+    if (room.ofType.size() <= c->type_->index) room.ofType.resize(Registry::Get().Types().size());
+    ++room.ofType[c->type_->index];
     room.updaters += c->type_->hasUpdate;
     room.fixedUpdaters += c->type_->hasFixedUpdate;
     room.bodies += dynamic_cast<const Rigidbody2D*>(c.get()) != nullptr;
@@ -395,6 +399,9 @@ void Scene::KeepRoomForReadyCopies() {
   room(renderers, ready_.renderers);
   room(animators, ready_.animators);
   room(audioSources, ready_.audioSources);
+  if (byType_.size() < ready_.ofType.size()) SizeTypeLists(ready_.ofType.size());
+  for (size_t t = 0; t < ready_.ofType.size(); ++t)
+    if (ready_.ofType[t] > 0) room(byType_[t], ready_.ofType[t]);
   renderOrder.Reserve(renderers.capacity());
   destroyQueue_.reserve(objects_.capacity() + live_.capacity());
   clonePairs_.reserve(ready_.treeParts);
@@ -525,12 +532,15 @@ void Scene::DestroyImmediateAll() {
   tearingDown_ = false;
 }
 
+void Scene::SizeTypeLists(size_t types) {
+  byType_.resize(types);
+  typeHasHoles_.resize(types);
+  typesWithHoles_.reserve(types);  // each type at most once
+}
+
 void Scene::JoinLive(Component& c) {
   live_.push_back(&c);
-  if (c.type_->index >= byType_.size()) {
-    byType_.resize(Registry::Get().Types().size());
-    typeHasHoles_.resize(byType_.size());
-  }
+  if (c.type_->index >= byType_.size()) SizeTypeLists(Registry::Get().Types().size());
   std::vector<Component*>& ofType = byType_[c.type_->index];
   // Room for a busy scene's worth at once, so that spawns in a run do not
   // grow the list one doubling at a time.
