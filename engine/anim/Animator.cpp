@@ -380,7 +380,12 @@ void Animator::ApplyPose(float t) {
                         ? static_cast<SpriteRenderer*>(c)->sprite
                         : static_cast<Image*>(c)->sprite;
         const Sprite& want = b.curve->sprites[static_cast<size_t>(v)];
-        if (s.name != want.name) s.name = want.name;
+        // A new name drops the old one's id (the renderer finds the new
+        // sprite's size by it); the name keeps its room.
+        if (s.name != want.name) {
+          s.name = want.name;
+          s.id = 0;
+        }
         break;
       }
       case Property::Active: {

@@ -15,6 +15,15 @@ void AudioListBuilder::Build(const Scene* scene, bool muted, AudioList& out) {
   out.muted = muted;
   current_.clear();
   if (scene) {
+    // Room for every source the scene has room for: a voice each, and a stop
+    // each for the sources heard now and those heard last frame.
+    const size_t sources = scene->audioSources.capacity();
+    if (current_.capacity() < sources) {
+      current_.reserve(sources);
+      last_.reserve(sources);
+      out.voices.reserve(sources);
+      out.stops.reserve(2 * sources);
+    }
     for (const AudioSource* s : scene->audioSources) {
       if (!s || !s->isPlaying || s->clip.empty() || !s->IsActiveAndEnabled()) continue;
       const uint64_t id = (static_cast<uint64_t>(s->SlotIndex()) << 32) | s->Generation();

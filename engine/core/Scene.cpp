@@ -339,7 +339,7 @@ void Scene::KeepCopiesReady(const GameObject& original, int copies) {
   }
   const int ready = shelf.copies + copies;
   shelf.keep = std::max(shelf.keep, ready);
-  shelf.objects.reserve(static_cast<size_t>(shelf.keep) * n);
+  shelf.objects.reserve(static_cast<size_t>(ready) * n);
   Room one;
   CountRoom(original, one);
   for (int i = 0; i < copies; ++i) {

@@ -143,8 +143,12 @@ TEST_F(AnimatorTest, CurvesInterpolateStepAndHoldTheLastFrame) {
   EXPECT_FALSE(h.badge->activeSelf());
   EXPECT_FLOAT_EQ(h.go->localPosition.y, 7.f) << "a property no curve names is left alone";
 
+  const Vec2 coinSize = h.body->DrawSize();
   world.Frame(0.25);
   EXPECT_EQ(h.body->sprite.name, "bullet");
+  const Vec2 bulletSize = world.runtime().assets().Info(Sprite{"bullet"}).size;
+  ASSERT_NE(bulletSize, coinSize);
+  EXPECT_EQ(h.body->DrawSize(), bulletSize) << "drawn at the new sprite's size";
   EXPECT_FLOAT_EQ(h.go->localEulerAngles.z, 90.f);
   EXPECT_FALSE(h.badge->activeSelf());
   world.Frame(0.3);
