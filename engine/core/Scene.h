@@ -178,7 +178,7 @@ class Scene {
   struct Room {
     size_t objects = 0, components = 0, updaters = 0, fixedUpdaters = 0;
     size_t bodies = 0, colliders = 0, renderers = 0, animators = 0, audioSources = 0;
-    size_t treeParts = 0;  // objects and components of the largest copy
+    size_t treeParts = 0;        // objects and components of the largest copy
     std::vector<size_t> ofType;  // components by type (registry index)
   };
   void CountRoom(const GameObject& copy, Room& room) const;
