@@ -36,12 +36,15 @@ struct UISpace {
   template <class T>
   static bool Bits(const T& a, const T& b) {
     static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-    constexpr size_t n = sizeof(T) / sizeof(uint32_t);
-    uint32_t x[n], y[n];
-    std::memcpy(x, &a, sizeof(T));
-    std::memcpy(y, &b, sizeof(T));
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
     uint32_t d = 0;
-    for (size_t i = 0; i < n; ++i) d |= x[i] ^ y[i];
+    for (size_t i = 0; i < sizeof(T); i += sizeof(uint32_t)) {
+      uint32_t x, y;
+      std::memcpy(&x, pa + i, sizeof x);
+      std::memcpy(&y, pb + i, sizeof y);
+      d |= x ^ y;
+    }
     return d == 0;
   }
 };

@@ -218,8 +218,9 @@ class UILayout {
   static void RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h);
   static void RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
                         bool viewSame);
-  static void Settle(Node& n, bool parentWorldSame, bool pivotMoved, bool viewSame,
-                     const View& view);
+  static void Settle(Node& n, bool parentWorldSame, bool transformSame, bool pivotMoved,
+                     bool viewSame, const View& view);
+  static void Note(Node& n, bool parentWorldSame, bool unchanged);
 
  public:
   static bool Chain(GameObject& go, int w, int h, Space& out) {
@@ -306,6 +307,7 @@ void ApplySliders(Scene& scene) {
 
 void UILayout::RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h) {
   const Canvas& c = *r.canvas;
+  const bool transformSame = n.valid && SameTransform(n, *n.object);
   const bool same = r.valid && n.valid && (!n.rect || n.rect->fromPass_) &&
                     Bits(r.referenceResolution, c.referenceResolution) &&
                     Bits(r.matchWidthOrHeight, c.matchWidthOrHeight) && r.expand == c.expand &&
@@ -332,15 +334,16 @@ void UILayout::RootSpace(Root& r, Node& n, const View& view, bool viewSame, int 
   }
   // A canvas under another object moves with it, which this pass does not
   // follow: its objects are placed every time.
-  Settle(n, n.object->parent() == nullptr, pivotMoved, viewSame, view);
+  Settle(n, n.object->parent() == nullptr, transformSame, pivotMoved, viewSame, view);
 }
 
 void UILayout::RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
                          bool viewSame) {
   RectTransform& rt = *n.rect;
   GameObject& go = *n.object;
+  const bool transformSame = n.valid && SameTransform(n, go);
   const bool same = n.valid && !parent.spaceChanged && !n.fitted && rt.fromPass_ &&
-                    SameScaleAndTurn(n, go) && SameInputs(n, rt);
+                    (transformSame || SameScaleAndTurn(n, go)) && SameInputs(n, rt);
   bool pivotMoved = false;
   n.spaceChanged = false;
   if (!same) {
@@ -352,26 +355,37 @@ void UILayout::RectSpace(Node& n, const Node& parent, const Node& space, const V
     n.space = s;
     n.screenPivot = rt.screenPivot_;
   }
-  Settle(n, parent.childWorldSame, pivotMoved, viewSame, view);
+  Settle(n, parent.childWorldSame, transformSame, pivotMoved, viewSame, view);
 }
 
 // Places a rect's object at its pivot, unless nothing that decides either
-// changed and the object was found there last time; then notes its transform.
-void UILayout::Settle(Node& n, bool parentWorldSame, bool pivotMoved, bool viewSame,
-                      const View& view) {
+// changed and the object was found there last time; then notes its
+// transform. transformSame: the object's transform is as the last pass left it.
+void UILayout::Settle(Node& n, bool parentWorldSame, bool transformSame, bool pivotMoved,
+                      bool viewSame, const View& view) {
   GameObject& go = *n.object;
-  const bool wasValid = n.valid;
-  const bool worldSame = parentWorldSame && wasValid && SameTransform(n, go);
+  bool moved = false;
   if (!go.IsTemplate() && view.camera &&
-      !(worldSame && !pivotMoved && viewSame && !view.live && n.stable)) {
+      !(parentWorldSame && transformSame && !pivotMoved && viewSame && n.stable)) {
     const Vec3 p{n.screenPivot.x, n.screenPivot.y, 0};
     const Vec3 w = view.live ? view.camera->ScreenToWorldPoint(p) : view.mapping.ToWorld(p);
     const Vec3 now = go.position();
-    const bool moved = now.x != w.x || now.y != w.y;
+    moved = now.x != w.x || now.y != w.y;
     if (moved) go.SetPosition({w.x, w.y, now.z});
     n.stable = !moved;
   }
-  n.childWorldSame = parentWorldSame && wasValid && SameTransform(n, go);
+  Note(n, parentWorldSame, transformSame && !moved);
+}
+
+// What the object's children need to know of its transform, and the
+// transform kept for the next pass. unchanged: it is the one kept.
+void UILayout::Note(Node& n, bool parentWorldSame, bool unchanged) {
+  if (unchanged) {
+    n.childWorldSame = parentWorldSame;
+    return;
+  }
+  const GameObject& go = *n.object;
+  n.childWorldSame = parentWorldSame && n.valid && SameTransform(n, go);
   n.localPosition = go.localPosition;
   n.localEulerAngles = go.localEulerAngles;
   n.localScale = go.localScale;
@@ -418,13 +432,8 @@ void UILayout::Pass(Scene& scene, int w, int h) {
       }
       // No rect of its own: fills its UI parent, and only passes on whether
       // its transform moved the objects below it.
-      GameObject& go = *n.object;
       n.spaceChanged = parent.spaceChanged;
-      n.childWorldSame = parent.childWorldSame && n.valid && SameTransform(n, go);
-      n.localPosition = go.localPosition;
-      n.localEulerAngles = go.localEulerAngles;
-      n.localScale = go.localScale;
-      n.valid = true;
+      Note(n, parent.childWorldSame, n.valid && SameTransform(n, *n.object));
     }
   }
 }
