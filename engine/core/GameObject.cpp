@@ -16,6 +16,7 @@ void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = on;
+  ActivityChanged();
   if (template_ || !parentActive) return;
   if (on)
     scene_->OnActivated(*this);
@@ -40,6 +41,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   scene_->ui.tree.Touch(newParent);
   if (parent_) ListRemove(parent_->children_, this);
   parent_ = newParent;
+  ActivityChanged();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(world);

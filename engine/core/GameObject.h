@@ -34,6 +34,28 @@ class alignas(64) GameObject final : public Object {
   Vec3 localEulerAngles;
   Vec3 localScale{1, 1, 1};
 
+ private:
+  // Whether the object is active in its hierarchy, as last walked out, and
+  // the count of changes to activity it holds for. Switching any object on
+  // or off or moving one in a hierarchy moves the count on, in every scene
+  // at once: the runtime is single-threaded, like its handle table.
+  mutable uint64_t activitySeen_ = 0;
+  mutable bool activeSeen_ = false;
+  static inline uint64_t activityChanges_ = 1;
+  static void ActivityChanged() { ++activityChanges_; }
+  bool WalkActive() const {
+    bool on = true;
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (!o->active_) {
+        on = false;
+        break;
+      }
+    activitySeen_ = activityChanges_;
+    activeSeen_ = on;
+    return on;
+  }
+
+ public:
   GameObject(Scene& scene, std::string name);
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
@@ -45,9 +67,8 @@ class alignas(64) GameObject final : public Object {
   Scene& scene() const { return *scene_; }
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (!o->active_) return false;
-    return true;
+    if (!parent_) return active_;
+    return activitySeen_ == activityChanges_ ? activeSeen_ : WalkActive();
   }
   void SetActive(bool on);
   bool IsTemplate() const { return template_; }

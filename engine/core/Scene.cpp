@@ -188,6 +188,7 @@ GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent)
   GameObject* root = CloneTree(original, nullptr, map, true);
   RemapTree(*root, map);
   if (parent) {
+    ui.tree.Touch(parent);
     root->parent_ = parent;
     parent->children_.push_back(root);
   }
@@ -270,6 +271,7 @@ bool Scene::TryKeep(GameObject& root) {
   DetachTree(root);
   if (root.parent_) ListRemove(root.parent_->children_, &root);
   root.parent_ = nullptr;
+  GameObject::ActivityChanged();
   ShelveTree(root, shelf);
   ++shelf.copies;
   return true;
@@ -287,6 +289,7 @@ void Scene::Refill(GameObject& copy, const GameObject& src, TreeCloneMap& map) {
   copy.body2D_ = nullptr;
   copy.originSlot_ = copy.originGeneration_ = 0;
   copy.uiStamp_ = 0;  // kept off any tree; a tree that held it has been told
+  copy.activitySeen_ = 0;
   map.Add(&src, &copy);
   for (size_t i = 0; i < src.components_.size(); ++i) {
     const Component& from = *src.components_[i];
@@ -468,6 +471,7 @@ void Scene::DestroyNow(GameObject& object) {
   for (auto& c : object.components_) DetachComponent(*c);
   if (object.parent_) ListRemove(object.parent_->children_, &object);
   object.parent_ = nullptr;
+  GameObject::ActivityChanged();
   RemoveObjectRecord(&object);
 }
 

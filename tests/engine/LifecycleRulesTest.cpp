@@ -3,6 +3,7 @@
 // destroying a single component.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,53 @@ TEST_F(LifecycleRulesTest, DestroyingOneComponentLeavesTheObjectAndItsOtherCompo
   Calls().clear();
   world.Frame(0.0);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"b.Update"}));
+}
+
+// Activity in the hierarchy is kept between changes: after each change here,
+// every object answers as a walk up its parents does. A kept copy of a
+// template comes back active as its template says, whatever it was before.
+TEST_F(LifecycleRulesTest, ActivityInTheHierarchyFollowsEveryChange) {
+  Scene& scene = world.scene();
+  GameObject* a = world.Create("a");
+  GameObject* b = world.Create("b", a);
+  GameObject* c = world.Create("c", b);
+  GameObject* other = world.Create("other");
+  GameObject* tpl = scene.CreateTemplate("tpl");
+  scene.CreateTemplate("tplChild", tpl);
+  GameObject* copy = nullptr;
+  auto expectWalk = [&](const char* when) {
+    for (const auto& o : scene.Objects()) {
+      bool walk = true;
+      for (const GameObject* p = o.get(); p; p = p->parent()) walk = walk && p->activeSelf();
+      EXPECT_EQ(o->activeInHierarchy(), walk) << when << ": " << o->name;
+    }
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"asked once", [] {}},
+      {"the root off", [&] { a->SetActive(false); }},
+      {"the root on", [&] { a->SetActive(true); }},
+      {"the middle off", [&] { b->SetActive(false); }},
+      {"the leaf moved out", [&] { c->SetParent(other); }},
+      {"moved under the switched-off one", [&] { other->SetParent(b); }},
+      {"the middle on", [&] { b->SetActive(true); }},
+      {"a copy made under the leaf", [&] { copy = scene.Instantiate(*tpl, c); }},
+      {"the leaf off", [&] { c->SetActive(false); }},
+      {"the copy destroyed and kept",
+       [&] {
+         scene.Destroy(copy);
+         world.Frame();
+       }},
+      {"a copy made again, as a root", [&] { copy = scene.Instantiate(*tpl); }},
+      {"the middle destroyed",
+       [&] {
+         scene.Destroy(b);
+         world.Frame();
+       }},
+  };
+  for (const auto& [when, step] : steps) {
+    step();
+    expectWalk(when);
+  }
 }
 
 }  // namespace

@@ -105,6 +105,16 @@ TEST(UIKeptLayoutTest, EveryChangeGivesWhatALayoutOfEverythingGives) {
        {[](W& w) { w.scene().Destroy(Obj(w, "Icon").GetComponent<RectTransform>()); }}},
       {"a nested canvas loses its canvas",
        {[](W& w) { w.scene().Destroy(Obj(w, "Nested").GetComponent<Canvas>()); }}},
+      {"a copy placed in a template under a rect",
+       {[](W& w) {
+          GameObject* tpl = w.scene().CreateTemplate("Tpl", &Obj(w, "Panel"));
+          tpl->AddComponent<RectTransform>()->anchoredPosition = {5, 6};
+        },
+        [](W& w) {
+          GameObject* part = w.scene().CreateTemplate("Part");
+          part->AddComponent<RectTransform>()->anchoredPosition = {-7, 8};
+          w.scene().Instantiate(*part, Obj(w, "Panel").FindChild("Tpl"));
+        }}},
       {"a branch destroyed", {[](W& w) { w.scene().Destroy(&Obj(w, "Panel")); }}},
       {"an object created under a rect", {[](W& w) {
          auto* rt = w.Create("New", &Obj(w, "Panel"))->AddComponent<RectTransform>();
