@@ -182,7 +182,7 @@ class BossFight {
     std::filesystem::remove_all(data);
     host::RunnerOptions options;
     options.dataDir = data;
-    options.scene = "1";
+    options.scene = std::string("1");  // moved in: GCC 12 warns falsely on a literal assigned here
     std::string error;
     std::ostringstream out, err;
     if (!options.Apply(runtime_, out, error)) Fail(error);
