@@ -56,7 +56,9 @@ class BusyRun {
     std::filesystem::remove_all(data);
     host::RunnerOptions options;
     options.dataDir = data;
-    options.scene = "1";  // the game scene; a start without one opens the consent scene
+    // The game scene (a start without one opens the consent scene), moved in:
+    // GCC 12 warns falsely of overlapping copies when a literal is assigned.
+    options.scene = std::string("1");
     std::string error;
     std::ostringstream out, err;
     if (!options.Apply(runtime_, out, error)) Fail(error);
@@ -182,7 +184,7 @@ class BossFight {
     std::filesystem::remove_all(data);
     host::RunnerOptions options;
     options.dataDir = data;
-    options.scene = std::string("1");  // moved in: GCC 12 warns falsely on a literal assigned here
+    options.scene = std::string("1");  // as above
     std::string error;
     std::ostringstream out, err;
     if (!options.Apply(runtime_, out, error)) Fail(error);
