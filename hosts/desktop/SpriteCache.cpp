@@ -50,24 +50,23 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
   if (broken_.count(name)) return {};
   int exactW = std::clamp(static_cast<int>(std::lround(std::fabs(widthPx))), 1, kMaxSide);
   int exactH = std::clamp(static_cast<int>(std::lround(std::fabs(heightPx))), 1, kMaxSide);
-  std::string exact = name;
-  exact += '#';
-  exact += std::to_string(exactW);
-  exact += 'x';
-  exact += std::to_string(exactH);
-  auto it = textures_.find(exact);
+  CacheKey exact;
+  exact << name << '#' << exactW << 'x' << exactH;
+  auto it = textures_.find(exact.view());
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.t;
   }
-  SizeSeen& seen = sizesSeen_[exact];
+  auto seenIt = sizesSeen_.find(exact.view());
+  if (seenIt == sizesSeen_.end()) seenIt = sizesSeen_.emplace(exact.view(), SizeSeen{}).first;
+  SizeSeen& seen = seenIt->second;
   if (seen.lastFrame != frame_) {
     seen.streak = (seen.streak > 0 && seen.lastFrame + 1 == frame_) ? seen.streak + 1 : 1;
     seen.lastFrame = frame_;
   }
   if (seen.streak >= kSteadyFrames) {
     DropBucketsOf(name);  // first, so the two are never held at once
-    return Rasterize(name, std::move(exact), exactW, exactH);
+    return Rasterize(name, std::string(exact.view()), exactW, exactH);
   }
 
   // Rasterize with the file's own aspect and let the copy stretch it, so the
@@ -77,10 +76,9 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
   float nativeH = std::max(info.size.y * AssetLibrary::kPixelsPerUnit, 1.f);
   float scale = std::max(std::fabs(widthPx) / nativeW, std::fabs(heightPx) / nativeH);
   int longSide = Bucket(scale * std::max(nativeW, nativeH));
-  std::string key = name;
-  key += '@';
-  key += std::to_string(longSide);
-  it = textures_.find(key);
+  CacheKey key;
+  key << name << '@' << longSide;
+  it = textures_.find(key.view());
   if (it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.t;
@@ -93,7 +91,7 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
     h = longSide;
     w = std::max(1, static_cast<int>(std::lround(longSide * nativeW / nativeH)));
   }
-  return Rasterize(name, std::move(key), w, h);
+  return Rasterize(name, std::string(key.view()), w, h);
 }
 
 SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string key, int w,
@@ -153,7 +151,7 @@ void SpriteCache::DropBucketsOf(const std::string& name) {
   }
 }
 
-void SpriteCache::Evict(std::unordered_map<std::string, Entry>::iterator it) {
+void SpriteCache::Evict(CacheMap<Entry>::iterator it) {
   SDL_DestroyTexture(it->second.t.texture);
   bytes_ -= it->second.bytes;
   textures_.erase(it);

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "hosts/desktop/CacheKey.h"
+
 namespace groove {
 
 class AssetLibrary;
@@ -65,19 +67,19 @@ class SpriteCache {
   };
   const std::vector<char>* Source(const std::string& name);
   Texture Rasterize(const std::string& name, std::string key, int w, int h);
-  void Evict(std::unordered_map<std::string, Entry>::iterator it);
+  void Evict(CacheMap<Entry>::iterator it);
   void DropBucketsOf(const std::string& name);
 
   SDL_Renderer* renderer_;
   AssetLibrary& assets_;
   std::unordered_map<std::string, std::vector<char>> sources_;  // SVG bytes by name
   std::unordered_set<std::string> broken_;                      // reported already
-  std::unordered_map<std::string, Entry> textures_;  // key: name '@' bucket, or name '#' w 'x' h
+  CacheMap<Entry> textures_;  // key: name '@' bucket, or name '#' w 'x' h
   struct SizeSeen {
     uint64_t lastFrame = 0;
     int streak = 0;  // frames running it was asked for
   };
-  std::unordered_map<std::string, SizeSeen> sizesSeen_;  // by exact key
+  CacheMap<SizeSeen> sizesSeen_;  // by exact key
   size_t bytes_ = 0;
   uint64_t frame_ = 0;
   uint64_t rasterizations_ = 0;

@@ -43,11 +43,9 @@ TTF_Font* TextCache::Font(int sizePx, bool bold) {
 TextCache::Label TextCache::Get(const std::string& text, float sizePx, bool bold, int alignH) {
   if (text.empty() || !(sizePx >= 1)) return {};
   int size = std::clamp(static_cast<int>(std::lround(sizePx)), 1, 1000);
-  std::string key = std::to_string(size);
-  key += bold ? 'b' : 'r';
-  key += static_cast<char>('1' + std::clamp(alignH, -1, 1));
-  key += text;
-  auto it = labels_.find(key);
+  CacheKey key;
+  key << size << (bold ? 'b' : 'r') << static_cast<char>('1' + std::clamp(alignH, -1, 1)) << text;
+  auto it = labels_.find(key.view());
   if (it != labels_.end()) {
     it->second.lastUsed = frame_;
     return it->second.label;
@@ -72,10 +70,10 @@ TextCache::Label TextCache::Get(const std::string& text, float sizePx, bool bold
   }
   // Failures (blank text) are cached too, so they are not retried each frame.
   bytes_ += e.bytes;
-  return labels_.emplace(std::move(key), e).first->second.label;
+  return labels_.emplace(key.view(), e).first->second.label;
 }
 
-void TextCache::Evict(std::unordered_map<std::string, Entry>::iterator it) {
+void TextCache::Evict(CacheMap<Entry>::iterator it) {
   SDL_DestroyTexture(it->second.label.texture);
   bytes_ -= it->second.bytes;
   labels_.erase(it);

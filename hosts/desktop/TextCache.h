@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "hosts/desktop/CacheKey.h"
+
 namespace groove {
 
 class TextCache {
@@ -44,13 +46,13 @@ class TextCache {
     uint64_t lastUsed = 0;
   };
   TTF_Font* Font(int sizePx, bool bold);
-  void Evict(std::unordered_map<std::string, Entry>::iterator it);
+  void Evict(CacheMap<Entry>::iterator it);
 
   SDL_Renderer* renderer_;
   std::string regularPath_, boldPath_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
   bool fontReported_ = false;
-  std::unordered_map<std::string, Entry> labels_;
+  CacheMap<Entry> labels_;
   size_t bytes_ = 0;
   uint64_t frame_ = 0;
 };
