@@ -34,6 +34,29 @@
 namespace groove {
 namespace {
 
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// The game scene from a fresh data folder under the temporary folder, then
+// the start script run through to its end.
+void StartGameScene(Runtime& runtime, const char* folder, const char* start) {
+  const std::string data = (std::filesystem::temp_directory_path() / folder).string();
+  std::filesystem::remove_all(data);
+  host::RunnerOptions options;
+  options.dataDir = data;
+  // The game scene (a start without one opens the consent scene), moved in:
+  // GCC 12 warns falsely of overlapping copies when a literal is assigned.
+  options.scene = std::string("1");
+  std::string error;
+  std::ostringstream out, err;
+  if (!options.Apply(runtime, out, error)) Fail(error);
+  host::ScriptRunner runner(runtime, out, err);
+  std::istringstream script(start);
+  if (runner.Run(script, "start") != host::ScriptRunner::kHeld) Fail(err.str());
+}
+
 // From the menu into a run with the basic move, past the tutorial, with the
 // boss kept away so that the spawner never stops.
 constexpr const char* kStartRun = R"(
@@ -51,20 +74,7 @@ set MyGameManager.timeForBossBattle 1000000
 class BusyRun {
  public:
   BusyRun() {
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "groove-bench-freefall").string();
-    std::filesystem::remove_all(data);
-    host::RunnerOptions options;
-    options.dataDir = data;
-    // The game scene (a start without one opens the consent scene), moved in:
-    // GCC 12 warns falsely of overlapping copies when a literal is assigned.
-    options.scene = std::string("1");
-    std::string error;
-    std::ostringstream out, err;
-    if (!options.Apply(runtime_, out, error)) Fail(error);
-    host::ScriptRunner runner(runtime_, out, err);
-    std::istringstream script(kStartRun);
-    if (runner.Run(script, "start") != host::ScriptRunner::kHeld) Fail(err.str());
+    StartGameScene(runtime_, "groove-bench-freefall", kStartRun);
     Scene& scene = *runtime_.scene();
     gameManager_ = scene.FindObjectOfType<MyGameManager>();
     player_ = scene.FindObjectOfType<PlayerScript>();
@@ -92,10 +102,6 @@ class BusyRun {
   bool Over() const { return gameManager_->dead || !gameManager_->gameStarted; }
 
  private:
-  [[noreturn]] static void Fail(const std::string& why) {
-    std::fprintf(stderr, "bench: %s\n", why.c_str());
-    std::exit(1);
-  }
   Runtime runtime_;
   MyGameManager* gameManager_ = nullptr;
   PlayerScript* player_ = nullptr;
@@ -179,18 +185,7 @@ until Boss/BossBrain.currentBossState == 1 within 1200
 class BossFight {
  public:
   BossFight() {
-    const std::string data =
-        (std::filesystem::temp_directory_path() / "groove-bench-boss").string();
-    std::filesystem::remove_all(data);
-    host::RunnerOptions options;
-    options.dataDir = data;
-    options.scene = std::string("1");  // as above
-    std::string error;
-    std::ostringstream out, err;
-    if (!options.Apply(runtime_, out, error)) Fail(error);
-    host::ScriptRunner runner(runtime_, out, err);
-    std::istringstream script(kStartBoss);
-    if (runner.Run(script, "start") != host::ScriptRunner::kHeld) Fail(err.str());
+    StartGameScene(runtime_, "groove-bench-boss", kStartBoss);
     Scene& scene = *runtime_.scene();
     gameManager_ = scene.FindObjectOfType<MyGameManager>();
     player_ = scene.FindObjectOfType<PlayerScript>();
@@ -244,10 +239,6 @@ class BossFight {
     if (swipeFrame_ == 0 && !danceMoves_->activateDanceMove) lastAnswered_ = -1;
   }
 
-  [[noreturn]] static void Fail(const std::string& why) {
-    std::fprintf(stderr, "bench: %s\n", why.c_str());
-    std::exit(1);
-  }
   Runtime runtime_;
   MyGameManager* gameManager_ = nullptr;
   PlayerScript* player_ = nullptr;
