@@ -10,6 +10,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace groove::audio {
@@ -145,21 +146,72 @@ struct Stereo {
   double r = 0.0;
 };
 
+// Where a render adds its voices. A loop is made a stretch at a time: the
+// dry mix for frames [begin, begin + length) and the echo send from earlier
+// on (the echo's memory), both counted round the loop's end. An effect is
+// made whole, from frame 0.
 struct Bus {
   int rate = 44100;
   bool loop = false;
-  std::size_t frames = 0;
+  std::size_t frames = 0;  // the clip's length
+  std::size_t begin = 0, length = 0;
+  std::size_t sendBegin = 0, sendLength = 0;
   std::vector<float> left, right, echoSend;
   Rng rng;
+  std::uint32_t voices = 0;  // voices started: each one's noise is seeded by its number
+
+  // A clip frame's place in a stretch that starts at `from`.
+  std::size_t Offset(std::size_t frame, std::size_t from) const {
+    return frame >= from ? frame - from : frame + frames - from;
+  }
 
   void Add(std::size_t frame, Stereo v, double send) {
     if (frame >= frames) {
       if (!loop) return;
       frame -= frames;  // voices are shorter than a loop, so one wrap is enough
     }
-    left[frame] += static_cast<float>(v.l);
-    right[frame] += static_cast<float>(v.r);
-    echoSend[frame] += static_cast<float>((v.l + v.r) * 0.5 * send);
+    const std::size_t dry = Offset(frame, begin);
+    if (dry < length) {
+      left[dry] += static_cast<float>(v.l);
+      right[dry] += static_cast<float>(v.r);
+    }
+    if (send == 0.0) return;
+    // A whole loop's send is longer than the loop, so a frame can be in it twice.
+    for (std::size_t wet = Offset(frame, sendBegin); wet < sendLength; wet += frames)
+      echoSend[wet] += static_cast<float>((v.l + v.r) * 0.5 * send);
+  }
+
+  // How many of a voice's frames, from its first, reach this stretch: it
+  // runs from its start (its state is built sample by sample) and stops
+  // after the last one this render keeps. 0: it can be left out.
+  std::size_t Needed(std::size_t start, std::size_t count, bool sends) const {
+    const std::size_t end = loop ? start + count : std::min(start + count, frames);
+    std::size_t need = 0;
+    auto reach = [&](std::size_t from, std::size_t span) {
+      // The stretch's copies round the loop: one loop before, itself, one after.
+      const auto n = static_cast<long long>(frames);
+      for (long long c = static_cast<long long>(from) - n; c <= static_cast<long long>(from) + n;
+           c += n) {
+        const long long lo = std::max(c, static_cast<long long>(start));
+        const long long hi = std::min(c + static_cast<long long>(span), static_cast<long long>(end));
+        if (lo < hi) need = std::max(need, static_cast<std::size_t>(hi) - start);
+      }
+    };
+    reach(begin, length);
+    if (sends) reach(sendBegin, sendLength);
+    return need;
+  }
+
+  // Every voice's noise comes from its own seed, so a stretch that leaves
+  // voices out hears the same noise from the others as the whole clip does.
+  void SeedVoice() {
+    std::uint32_t h = ++voices * 0x9E3779B9u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    rng.s = h != 0 ? h : 1u;
   }
 };
 
@@ -184,6 +236,8 @@ void Voice(Bus& bus, const Note& n, double seconds, Sample&& sample) {
   const auto start = static_cast<std::size_t>(std::llround(std::max(0.0, n.start) * rate));
   const auto count = static_cast<std::size_t>(std::llround(seconds * rate));
   assert(!bus.loop || (count < bus.frames && start < bus.frames));
+  bus.SeedVoice();
+  const std::size_t needed = bus.Needed(start, count, n.send != 0.0);
   const double angle = (std::clamp(n.pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
   const double gl = std::cos(angle) * n.velocity * std::sqrt(2.0);
   const double gr = std::sin(angle) * n.velocity * std::sqrt(2.0);
@@ -191,7 +245,7 @@ void Voice(Bus& bus, const Note& n, double seconds, Sample&& sample) {
   const auto edgeFrames = static_cast<std::size_t>(edge);
   const double dt = 1.0 / rate;
   double t = 0.0;
-  for (std::size_t k = 0; k < count; ++k, t += dt) {
+  for (std::size_t k = 0; k < needed; ++k, t += dt) {
     Stereo v = sample(t);
     double ramp = 1.0;
     if (k < edgeFrames) ramp = static_cast<double>(k + 1) / edge;
@@ -950,128 +1004,165 @@ const ClipDef* Find(std::string_view name) {
   return nullptr;
 }
 
-// Echo on the send: a dotted-eighth-ish delay with the right channel trailing
-// the left for width. A loop runs it round twice so the echoes of the last bar
-// land on the first.
-//
-// The echo is worked out in the send's own buffer: a music track's buffers
-// are megabytes each, and the send is not needed once its echo is known. A
-// ring of one delay keeps the send values the recurrence still has to read.
-// A loop's second round differs from the first only by the first round's
-// last delay of echo fed round the joint again (scaled by the feedback once
-// more at every delay), so it is added as that difference.
-void ApplyEcho(Bus& bus) {
-  const std::size_t n = bus.frames;
-  const auto delay = static_cast<std::size_t>(0.3 * bus.rate);
-  const std::size_t offset = delay / 2;
-  if (delay == 0 || delay >= n) return;
-  const float feedback = 0.35f;
-  std::vector<float>& echo = bus.echoSend;  // the send, becoming its echo
-  std::vector<float> ring(delay);           // send[j - delay] while echo[j] is made
-  for (std::size_t j = 0; j < n; ++j) {
-    const float send = echo[j];
-    float e;
-    if (j >= delay)
-      e = ring[j % delay] + feedback * echo[j - delay];
-    else
-      e = bus.loop ? echo[j + n - delay] : 0.0f;  // round the joint: not reached yet, so a send
-    ring[j % delay] = send;
-    echo[j] = e;
-  }
-  if (bus.loop) {
-    // The ring's sends are done with; it carries the round's last delay of
-    // echo, fed back once per delay.
-    std::vector<float>& carry = ring;
-    for (std::size_t k = 0; k < delay; ++k) carry[k] = feedback * echo[n - delay + k];
-    for (std::size_t j = 0; j < n; ++j) {
-      float& c = carry[j % delay];
-      echo[j] += c;
-      c *= feedback;
-    }
-  }
-  for (std::size_t j = 0; j < n; ++j) {
-    bus.left[j] += 0.6f * echo[j];
-    if (j >= offset) {
-      bus.right[j] += 0.6f * echo[j - offset];
-    } else if (bus.loop) {
-      bus.right[j] += 0.6f * echo[j + n - offset];
-    }
-  }
-  std::vector<float>().swap(bus.echoSend);  // its memory back before the output is made
-}
-
-void RemoveMean(std::vector<float>& x) {
-  double sum = 0.0;
-  for (float v : x) sum += v;
-  const auto mean = static_cast<float>(sum / static_cast<double>(x.size()));
-  for (float& v : x) v -= mean;
-}
-
-// Rounds off the drum peaks so the music can sit louder under the effects
-// without clipping. Memoryless, so it cannot disturb the loop joint.
-void Saturate(Bus& bus) {
-  float peak = 0.0f;
-  for (std::size_t i = 0; i < bus.frames; ++i) {
-    peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
-  }
-  if (peak < 1e-9f) return;
-  const float drive = 1.5f / peak;
-  for (std::vector<float>* ch : {&bus.left, &bus.right}) {
-    for (float& v : *ch) {
-      const float x = v * drive;  // |x| <= 1.5, where this rational tanh is accurate
-      v = x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
-    }
-    RemoveMean(*ch);
-  }
-}
-
-void Master(Bus& bus, double levelDb, std::vector<int16_t>& out) {
-  ApplyEcho(bus);
-  const std::size_t n = bus.frames;
-  for (std::vector<float>* ch : {&bus.left, &bus.right}) {
-    auto& x = *ch;
-    if (bus.loop) {
-      RemoveMean(x);  // unlike a filter, this keeps the loop seamless
-    } else {
-      // A one-pole DC blocker (about 20 Hz): unlike the mean it leaves the
-      // silent start of the effect silent.
-      const double pole = std::exp(-kTwoPi * 20.0 / bus.rate);
-      double prevIn = 0.0, prevOut = 0.0;
-      for (float& v : x) {
-        const double y = v - prevIn + pole * prevOut;
-        prevIn = v;
-        prevOut = y;
-        v = static_cast<float>(y);
-      }
-      // Effects end in silence even if a tail was still ringing.
-      const std::size_t tail = std::min(n / 5, static_cast<std::size_t>(0.03 * bus.rate));
-      for (std::size_t i = 0; i < tail; ++i) {
-        const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / tail);
-        x[n - 1 - i] = static_cast<float>(x[n - 1 - i] * g);
-      }
-    }
-  }
-  if (bus.loop) Saturate(bus);
-  float peak = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) {
-    peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
-  }
-  const double level = std::pow(10.0, levelDb / 20.0);
-  const double gain = peak > 1e-9f ? (bus.loop ? 0.89 : 0.85) * level / peak : 0.0;
-  auto toPcm = [gain](float v) {
-    const double x = std::clamp(v * gain, -1.0, 1.0) * 32767.0;
-    return static_cast<int16_t>(x < 0.0 ? x - 0.5 : x + 0.5);
-  };
-  out.resize(n * 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    out[2 * i] = toPcm(bus.left[i]);
-    out[2 * i + 1] = toPcm(bus.right[i]);
-  }
-}
-
 // Render and ClipFrames must agree to the frame, so both round here.
 long long FrameCount(const ClipDef& c, int rate) {
   return std::llround(c.seconds() * rate);
+}
+
+// Echo on the send: a dotted-eighth-ish delay with the right channel trailing
+// the left for width. Each repeat is the send from one delay further back at
+// 0.35 of the repeat before; the ninth would be some 80 dB under the music,
+// so the echo of a frame is a sum over the 2.4 s of send before it. A stretch
+// of a loop made from its own send and the send before it (the preroll),
+// counted round the loop's end, then comes out exactly as the same frames of
+// the whole loop do, and the echoes of the last bar land on the first.
+constexpr int kEchoRepeats = 8;
+constexpr float kEchoFeedback = 0.35f;
+
+std::size_t EchoDelay(int rate) {
+  return static_cast<std::size_t>(0.3 * rate);
+}
+
+// Send frames a stretch needs before its first: every repeat of it, on the
+// channel that trails.
+std::size_t EchoPreroll(int rate) {
+  const std::size_t delay = EchoDelay(rate);
+  return kEchoRepeats * delay + delay / 2;
+}
+
+void AddEcho(Bus& bus) {
+  const std::size_t delay = EchoDelay(bus.rate);
+  const std::size_t offset = delay / 2;
+  if (delay == 0) return;
+  const std::size_t pre = bus.sendLength - bus.length;  // the preroll; none for an effect
+  const std::vector<float>& send = bus.echoSend;
+  // The echo at send frame i; before an effect's first frame there is none.
+  auto echo = [&](std::size_t i) {
+    float e = 0.0f, g = 1.0f;
+    for (int r = 0; r < kEchoRepeats && i >= delay; ++r) {
+      i -= delay;
+      e += g * send[i];
+      g *= kEchoFeedback;
+    }
+    return e;
+  };
+  for (std::size_t j = 0; j < bus.length; ++j) {
+    bus.left[j] += 0.6f * echo(pre + j);
+    if (pre + j >= offset) bus.right[j] += 0.6f * echo(pre + j - offset);
+  }
+}
+
+// Rounds off the drum peaks so the music can sit louder under the effects
+// without clipping. Memoryless, so it cannot disturb the loop joint; for
+// |x| <= 1.5 this rational tanh is accurate.
+float Saturate(float x) {
+  return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+}
+
+// A 16-bit sample, rounded half away from zero.
+int16_t ToPcm(double v) {
+  const double x = std::clamp(v, -1.0, 1.0) * 32767.0;
+  return static_cast<int16_t>(x < 0.0 ? x - 0.5 : x + 0.5);
+}
+
+// A loop's level, measured over all of it: each channel's mean (taken out,
+// unlike a filter this keeps the loop seamless) and the largest swing from
+// it over both channels, which the saturation is driven to.
+struct LoopLevels {
+  std::array<double, 2> sum{};
+  std::array<float, 2> low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  std::array<float, 2> high{std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::lowest()};
+  std::size_t frames = 0;
+
+  void Add(const Bus& bus) {
+    const std::array<const std::vector<float>*, 2> ch = {&bus.left, &bus.right};
+    for (std::size_t c = 0; c < 2; ++c) {
+      const std::vector<float>& x = *ch[c];
+      for (std::size_t i = 0; i < bus.length; ++i) {
+        sum[c] += x[i];
+        low[c] = std::min(low[c], x[i]);
+        high[c] = std::max(high[c], x[i]);
+      }
+    }
+    frames += bus.length;
+  }
+  float Mean(std::size_t c) const {
+    return frames ? static_cast<float>(sum[c] / static_cast<double>(frames)) : 0.0f;
+  }
+  float Peak() const {
+    float peak = 0.0f;
+    if (frames == 0) return peak;
+    for (std::size_t c = 0; c < 2; ++c) peak = std::max({peak, high[c] - Mean(c), Mean(c) - low[c]});
+    return peak;
+  }
+};
+
+// A stretch of a loop as 16-bit stereo: the mean out, the saturation, and
+// the level that brings the saturated peak (saturation is monotonic, so
+// that is Saturate(1.5)) to 0.89 of full scale.
+void WriteLoop(const Bus& bus, const float (&mean)[2], float peak, double levelDb, int16_t* out) {
+  const float drive = peak > 1e-9f ? 1.5f / peak : 0.0f;
+  const double gain = 0.89 * std::pow(10.0, levelDb / 20.0) / Saturate(1.5f);
+  for (std::size_t i = 0; i < bus.length; ++i) {
+    out[2 * i] = ToPcm(Saturate((bus.left[i] - mean[0]) * drive) * gain);
+    out[2 * i + 1] = ToPcm(Saturate((bus.right[i] - mean[1]) * drive) * gain);
+  }
+}
+
+void MasterEffect(Bus& bus, double levelDb, std::vector<int16_t>& out) {
+  const std::size_t n = bus.frames;
+  for (std::vector<float>* ch : {&bus.left, &bus.right}) {
+    auto& x = *ch;
+    // A one-pole DC blocker (about 20 Hz): unlike the mean it leaves the
+    // silent start of the effect silent.
+    const double pole = std::exp(-kTwoPi * 20.0 / bus.rate);
+    double prevIn = 0.0, prevOut = 0.0;
+    for (float& v : x) {
+      const double y = v - prevIn + pole * prevOut;
+      prevIn = v;
+      prevOut = y;
+      v = static_cast<float>(y);
+    }
+    // Effects end in silence even if a tail was still ringing.
+    const std::size_t tail = std::min(n / 5, static_cast<std::size_t>(0.03 * bus.rate));
+    for (std::size_t i = 0; i < tail; ++i) {
+      const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / tail);
+      x[n - 1 - i] = static_cast<float>(x[n - 1 - i] * g);
+    }
+  }
+  float peak = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    peak = std::max({peak, std::abs(bus.left[i]), std::abs(bus.right[i])});
+  }
+  const double gain = peak > 1e-9f ? 0.85 * std::pow(10.0, levelDb / 20.0) / peak : 0.0;
+  out.resize(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    out[2 * i] = ToPcm(bus.left[i] * gain);
+    out[2 * i + 1] = ToPcm(bus.right[i] * gain);
+  }
+}
+
+// Mixes frames [begin, begin + length) of a clip, counted round a loop's
+// end, echo included, into bus.left and bus.right (their first `length`
+// values). The bus's buffers keep their memory from one stretch to the next.
+void MixStretch(const ClipDef& c, int rate, std::size_t begin, std::size_t length, Bus& bus) {
+  bus.rate = rate;
+  bus.loop = c.loop;
+  bus.frames = static_cast<std::size_t>(FrameCount(c, rate));
+  bus.rng = Rng{};
+  bus.voices = 0;
+  bus.begin = begin;
+  bus.length = length;
+  const std::size_t pre = c.loop ? EchoPreroll(rate) : 0;
+  assert(!c.loop || pre < bus.frames);
+  bus.sendBegin = c.loop ? bus.Offset(begin, pre % bus.frames) : 0;
+  bus.sendLength = length + pre;
+  bus.left.assign(length, 0.0f);
+  bus.right.assign(length, 0.0f);
+  bus.echoSend.assign(bus.sendLength, 0.0f);
+  c.render(bus);
+  AddEcho(bus);
 }
 
 }  // namespace
@@ -1105,16 +1196,80 @@ bool Synth::Render(std::string_view name, int sampleRate, std::vector<int16_t>& 
   interleavedStereo.clear();
   const ClipDef* c = Find(name);
   if (!c || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return false;
+  const auto frames = static_cast<std::size_t>(FrameCount(*c, sampleRate));
   Bus bus;
-  bus.rate = sampleRate;
-  bus.loop = c->loop;
-  bus.frames = static_cast<std::size_t>(FrameCount(*c, sampleRate));
-  bus.left.assign(bus.frames, 0.0f);
-  bus.right.assign(bus.frames, 0.0f);
-  bus.echoSend.assign(bus.frames, 0.0f);
-  c->render(bus);
-  Master(bus, c->levelDb, interleavedStereo);
+  MixStretch(*c, sampleRate, 0, frames, bus);
+  std::vector<float>().swap(bus.echoSend);  // its memory back before the output is made
+  if (!c->loop) {
+    MasterEffect(bus, c->levelDb, interleavedStereo);
+    return true;
+  }
+  LoopLevels levels;
+  levels.Add(bus);
+  const float mean[2] = {levels.Mean(0), levels.Mean(1)};
+  interleavedStereo.resize(frames * 2);
+  WriteLoop(bus, mean, levels.Peak(), c->levelDb, interleavedStereo.data());
   return true;
+}
+
+namespace {
+// The stream's buffers lent to a bus for one stretch, and taken back.
+struct LentBus {
+  Bus bus;
+  std::vector<float>&left, &right, &send;
+  LentBus(std::vector<float>& l, std::vector<float>& r, std::vector<float>& s)
+      : left(l), right(r), send(s) {
+    bus.left.swap(left);
+    bus.right.swap(right);
+    bus.echoSend.swap(send);
+  }
+  ~LentBus() {
+    bus.left.swap(left);
+    bus.right.swap(right);
+    bus.echoSend.swap(send);
+  }
+};
+}  // namespace
+
+bool MusicStream::Open(std::string_view name, int sampleRate) {
+  clip_ = -1;
+  rate_ = 0;
+  frames_ = 0;
+  const ClipDef* c = Find(name);
+  if (!c || !c->loop || sampleRate < Synth::kMinSampleRate || sampleRate > Synth::kMaxSampleRate)
+    return false;
+  const auto frames = static_cast<std::size_t>(FrameCount(*c, sampleRate));
+  const auto step = static_cast<std::size_t>(kMeasureSeconds * sampleRate);
+  LoopLevels levels;
+  {
+    LentBus lent(left_, right_, send_);
+    for (std::size_t at = 0; at < frames; at += step) {
+      MixStretch(*c, sampleRate, at, std::min(step, frames - at), lent.bus);
+      levels.Add(lent.bus);
+    }
+  }
+  clip_ = static_cast<int>(c - Clips().data());
+  rate_ = sampleRate;
+  frames_ = static_cast<long long>(frames);
+  mean_[0] = levels.Mean(0);
+  mean_[1] = levels.Mean(1);
+  peak_ = levels.Peak();
+  return true;
+}
+
+void MusicStream::Read(long long position, std::size_t frames, int16_t* out) {
+  if (!isOpen()) {
+    std::fill(out, out + 2 * frames, int16_t{0});
+    return;
+  }
+  assert(frames <= static_cast<std::size_t>(frames_));
+  frames = std::min(frames, static_cast<std::size_t>(frames_));
+  position %= frames_;
+  if (position < 0) position += frames_;
+  const ClipDef& c = Clips()[static_cast<std::size_t>(clip_)];
+  LentBus lent(left_, right_, send_);
+  MixStretch(c, rate_, static_cast<std::size_t>(position), frames, lent.bus);
+  WriteLoop(lent.bus, mean_, peak_, c.levelDb, out);
 }
 
 }  // namespace groove::audio

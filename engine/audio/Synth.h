@@ -3,6 +3,7 @@
 // and every build and platform hears exactly the same samples.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,37 @@ class Synth {
   // the vector emptied, for an unknown name or an unsupported rate.
   static bool Render(std::string_view name, int sampleRate,
                      std::vector<int16_t>& interleavedStereo);
+};
+
+// A music track made a stretch at a time, for a host that would rather not
+// hold a whole loop (half a minute of stereo is megabytes): each stretch
+// holds exactly the samples Render gives for the same frames. Not for use
+// by two threads at once.
+class MusicStream {
+ public:
+  // Frames of the loop looked at at once while it is measured.
+  static constexpr double kMeasureSeconds = 1.0;
+
+  // Measures the loop's level (one pass over the whole of it, a little
+  // slower than a Render, in little memory). False for an unknown name, an
+  // effect or an unsupported rate, and the stream is closed.
+  bool Open(std::string_view name, int sampleRate);
+  bool isOpen() const { return clip_ >= 0; }
+  long long Frames() const { return frames_; }  // the loop's length
+  int sampleRate() const { return rate_; }
+
+  // `frames` frames (at most the loop's length) of interleaved stereo from
+  // loop frame `position` on, going round the loop's end; out holds twice
+  // `frames` samples. Silence when closed.
+  void Read(long long position, std::size_t frames, int16_t* out);
+
+ private:
+  int clip_ = -1;
+  int rate_ = 0;
+  long long frames_ = 0;
+  std::vector<float> left_, right_, send_;  // the work of one stretch, kept for the next
+  float mean_[2] = {0.0f, 0.0f};             // the loop's level, measured by Open
+  float peak_ = 0.0f;
 };
 
 }  // namespace groove::audio

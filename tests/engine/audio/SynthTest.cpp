@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace groove::audio {
@@ -199,6 +200,48 @@ TEST(SynthTest, RenderingIsDeterministic) {
     std::vector<int16_t> again;
     ASSERT_TRUE(Synth::Render(name, kRate, again));
     EXPECT_EQ(again, Rendered(name)) << name;
+  }
+}
+
+// A host that streams the music hears exactly the whole loop's samples,
+// whichever stretches it asks for: across the loop's end, from before its
+// start, a single frame, the whole loop from its middle.
+TEST(SynthTest, AStreamedTrackHoldsTheWholeLoopsSamples) {
+  const std::string name = "music_story";
+  const std::vector<int16_t>& whole = Rendered(name);
+  const auto frames = static_cast<long long>(whole.size() / 2);
+  MusicStream stream;
+  ASSERT_TRUE(stream.Open(name, kRate));
+  ASSERT_EQ(stream.Frames(), frames);
+  struct Stretch {
+    long long position;
+    long long frames;
+  };
+  for (Stretch s : {Stretch{0, kRate}, Stretch{frames - kRate / 3, kRate}, Stretch{-5, 10},
+                    Stretch{frames + 7, 1}, Stretch{frames / 2, frames}, Stretch{12345, 777}}) {
+    SCOPED_TRACE(testing::Message() << "from " << s.position << ", " << s.frames << " frames");
+    std::vector<int16_t> got(static_cast<std::size_t>(s.frames) * 2, 1);
+    stream.Read(s.position, static_cast<std::size_t>(s.frames), got.data());
+    std::size_t differing = 0;
+    for (long long k = 0; k < s.frames; ++k) {
+      const long long f = ((s.position + k) % frames + frames) % frames;
+      for (std::size_t ch = 0; ch < 2; ++ch)
+        differing += got[static_cast<std::size_t>(2 * k) + ch] !=
+                     whole[static_cast<std::size_t>(2 * f) + ch];
+    }
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+TEST(SynthTest, OnlyMusicAtASupportedRateStreams) {
+  MusicStream stream;
+  for (auto [name, rate] : {std::pair<const char*, int>{"sfx_coin", kRate}, {"music_nope", kRate},
+                            {"music_boss", Synth::kMinSampleRate - 1}}) {
+    EXPECT_FALSE(stream.Open(name, rate)) << name << " at " << rate;
+    EXPECT_FALSE(stream.isOpen());
+    std::vector<int16_t> got(8, 1);
+    stream.Read(0, 4, got.data());
+    EXPECT_EQ(got, std::vector<int16_t>(8, 0)) << "a closed stream is silent";
   }
 }
 
