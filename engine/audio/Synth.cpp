@@ -193,7 +193,8 @@ struct Bus {
       for (long long c = static_cast<long long>(from) - n; c <= static_cast<long long>(from) + n;
            c += n) {
         const long long lo = std::max(c, static_cast<long long>(start));
-        const long long hi = std::min(c + static_cast<long long>(span), static_cast<long long>(end));
+        const long long hi =
+            std::min(c + static_cast<long long>(span), static_cast<long long>(end));
         if (lo < hi) need = std::max(need, static_cast<std::size_t>(hi) - start);
       }
     };
@@ -1093,7 +1094,8 @@ struct LoopLevels {
   float Peak() const {
     float peak = 0.0f;
     if (frames == 0) return peak;
-    for (std::size_t c = 0; c < 2; ++c) peak = std::max({peak, high[c] - Mean(c), Mean(c) - low[c]});
+    for (std::size_t c = 0; c < 2; ++c)
+      peak = std::max({peak, high[c] - Mean(c), Mean(c) - low[c]});
     return peak;
   }
 };
@@ -1255,6 +1257,12 @@ bool MusicStream::Open(std::string_view name, int sampleRate) {
   mean_[1] = levels.Mean(1);
   peak_ = levels.Peak();
   return true;
+}
+
+void MusicStream::Trim() {
+  std::vector<float>().swap(left_);
+  std::vector<float>().swap(right_);
+  std::vector<float>().swap(send_);
 }
 
 void MusicStream::Read(long long position, std::size_t frames, int16_t* out) {

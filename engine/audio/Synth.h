@@ -58,12 +58,16 @@ class MusicStream {
   // `frames` samples. Silence when closed.
   void Read(long long position, std::size_t frames, int16_t* out);
 
+  // Lets the work memory go (a stretch of a second needs about 1 MB at
+  // 48 kHz); the level stays measured, and the next Read makes it again.
+  void Trim();
+
  private:
   int clip_ = -1;
   int rate_ = 0;
   long long frames_ = 0;
   std::vector<float> left_, right_, send_;  // the work of one stretch, kept for the next
-  float mean_[2] = {0.0f, 0.0f};             // the loop's level, measured by Open
+  float mean_[2] = {0.0f, 0.0f};            // the loop's level, measured by Open
   float peak_ = 0.0f;
 };
 

@@ -2,10 +2,9 @@
 #include "hosts/desktop/AudioMixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-
-#include "engine/audio/Synth.h"
 
 namespace groove {
 
@@ -29,12 +28,13 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::Close() {
   {
-    std::lock_guard<std::mutex> lock(renderedMutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     stopWorker_ = true;
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
   if (!open_) return;
+  Mix_HookMusic(nullptr, nullptr);
   Mix_SetPostMix(nullptr, nullptr);
   StopAll();
   for (auto& [name, clip] : clips_)
@@ -67,6 +67,7 @@ bool AudioMixer::Open() {
   Mix_AllocateChannels(kChannels);
   owner_.assign(kChannels, 0);
   limiter_ = std::make_unique<audio::Limiter>(rate_);
+  Mix_HookMusic(&AudioMixer::MixMusic, this);
   Mix_SetPostMix(&AudioMixer::PostMix, this);
   open_ = true;
   worker_ = std::thread([this] { RenderWanted(); });
@@ -79,25 +80,172 @@ void AudioMixer::Ask(const std::string& name) {
   if (asked_.count(name)) return;
   asked_.emplace(name, false);
   {
-    std::lock_guard<std::mutex> lock(renderedMutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     wanted_.push_back(name);
   }
   wake_.notify_one();
 }
 
 void AudioMixer::RenderWanted() {
-  std::unique_lock<std::mutex> lock(renderedMutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopWorker_ || !wanted_.empty(); });
     if (stopWorker_) return;
-    std::string name = std::move(wanted_.front());
-    wanted_.pop_front();
-    lock.unlock();
-    std::vector<float> samples;
-    RenderFloat(name, rate_, samples);  // left empty when it cannot be made
-    lock.lock();
-    rendered_.insert_or_assign(std::move(name), std::move(samples));
+    if (!wanted_.empty()) {
+      std::string name = std::move(wanted_.front());
+      wanted_.pop_front();
+      lock.unlock();
+      std::vector<float> samples;
+      RenderFloat(name, rate_, samples);  // left empty when it cannot be made
+      lock.lock();
+      rendered_.insert_or_assign(std::move(name), std::move(samples));
+      continue;
+    }
+    if (MakeStretch(lock)) continue;
+    // A stream no voice plays gives its work memory back.
+    for (auto& [name, stream] : streams_) {
+      bool heard = false;
+      for (const Music& m : music_) heard = heard || (m.voice && m.clip == name);
+      if (!heard) stream.Trim();
+    }
+    bool streaming = false;
+    for (const Music& m : music_) streaming = streaming || (m.voice && !m.ended);
+    // The audio thread does not wake the worker: while music streams it
+    // looks again in a tenth of the ring's lead, soon enough to keep it full.
+    if (streaming)
+      wake_.wait_for(lock, std::chrono::duration<double>(kStretchSeconds / 10));
+    else
+      wake_.wait(lock);
   }
+}
+
+bool AudioMixer::MakeStretch(std::unique_lock<std::mutex>& lock) {
+  const auto stretch = static_cast<std::size_t>(kStretchSeconds * rate_);
+  const auto ahead = static_cast<std::size_t>(kAheadSeconds * rate_);
+  Music* due = nullptr;
+  for (Music& m : music_)
+    if (m.voice && !m.ended && m.queued + stretch <= ahead && (!due || m.queued < due->queued))
+      due = &m;
+  if (!due) return false;
+  const std::string clip = due->clip;
+  const uint32_t generation = due->generation;
+  const long long from = due->next;
+  const auto frames = static_cast<std::size_t>(std::min<long long>(
+      static_cast<long long>(stretch), due->loop ? due->frames : due->frames - from));
+  lock.unlock();
+  audio::MusicStream& stream = streams_[clip];
+  bool made = stream.isOpen() || stream.Open(clip, rate_);
+  if (made) {
+    stretch_.resize(frames * 2);
+    stream.Read(from, frames, stretch_.data());
+  }
+  lock.lock();
+  if (due->generation != generation) return true;  // stopped or moved on meanwhile
+  if (!made) {
+    std::fprintf(stderr, "groove: cannot stream music %s\n", clip.c_str());
+    due->ended = true;
+    return true;
+  }
+  const std::size_t size = due->ring.size() / 2;
+  for (std::size_t i = 0, at = (due->head + due->queued) % size; i < frames;
+       ++i, at = at + 1 == size ? 0 : at + 1) {
+    due->ring[2 * at] = stretch_[2 * i];
+    due->ring[2 * at + 1] = stretch_[2 * i + 1];
+  }
+  due->queued += frames;
+  due->next = from + static_cast<long long>(frames);
+  if (due->next >= due->frames) {
+    if (due->loop)
+      due->next -= due->frames;
+    else
+      due->ended = true;
+  }
+  return true;
+}
+
+void AudioMixer::MixMusic(void* self, Uint8* stream, int bytes) {
+  auto* mixer = static_cast<AudioMixer*>(self);
+  if (bytes <= 0) return;
+  auto* out = reinterpret_cast<float*>(stream);  // silence already: music is mixed in first
+  const std::size_t wanted = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
+  std::lock_guard<std::mutex> lock(mixer->mutex_);
+  for (Music& m : mixer->music_) {
+    if (!m.playing) continue;
+    const std::size_t size = m.ring.size() / 2;
+    const std::size_t n = std::min(wanted, m.queued);  // short only if the worker fell behind
+    const float gain = m.gain / 32768.f;
+    for (std::size_t i = 0, at = m.head; i < n; ++i, at = at + 1 == size ? 0 : at + 1) {
+      out[2 * i] += static_cast<float>(m.ring[2 * at]) * gain;
+      out[2 * i + 1] += static_cast<float>(m.ring[2 * at + 1]) * gain;
+    }
+    m.head = (m.head + n) % size;
+    m.queued -= n;
+    m.queuedFrom += static_cast<long long>(n);
+    if (m.loop && m.queuedFrom >= m.frames) m.queuedFrom -= m.frames;
+    if (m.ended && m.queued == 0) m.playing = false;  // a track played once has played out
+  }
+}
+
+AudioMixer::Music* AudioMixer::MusicOf(uint64_t id) {
+  for (Music& m : music_)
+    if (m.voice == id) return &m;
+  return nullptr;
+}
+
+void AudioMixer::StopMusic(Music& m) {
+  m.voice = 0;
+  m.playing = false;
+  m.queued = 0;
+  ++m.generation;
+  std::vector<int16_t>().swap(m.ring);
+}
+
+void AudioMixer::PlayMusic(const AudioVoice& s, float gain) {
+  const long long frames = audio::Synth::ClipFrames(*s.clip, rate_);
+  if (frames <= 0) return;
+  auto offset = static_cast<long long>(static_cast<double>(s.StartOffset()) * rate_);
+  if (s.loop) offset %= frames;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Music* m = MusicOf(s.id);
+  if (!m) {
+    if (offset >= frames) return;  // played once and past its end: nothing left to hear
+    for (Music& free : music_)
+      if (!free.voice && !m) m = &free;
+    if (!m) return;  // every music voice is taken: tried again next frame
+    m->voice = s.id;
+    m->clip = *s.clip;
+    m->loop = s.loop;
+    m->frames = frames;
+    m->ring.assign(static_cast<std::size_t>(kAheadSeconds * rate_) * 2, 0);
+    m->head = 0;
+    m->queued = 0;
+    m->queuedFrom = m->next = offset;
+    m->ended = false;
+    m->playing = false;
+    ++m->generation;
+    wake_.notify_one();
+  }
+  m->gain = gain;
+  if (m->playing || m->queued == 0) return;
+  // The first stretch is ready: it starts where the runtime has reached by
+  // now, since time went on while it was made.
+  long long late = offset - m->queuedFrom;
+  if (m->loop && late < 0) late += frames;
+  if (late >= 0 && static_cast<std::size_t>(late) < m->queued) {
+    const std::size_t size = m->ring.size() / 2;
+    m->head = (m->head + static_cast<std::size_t>(late)) % size;
+    m->queued -= static_cast<std::size_t>(late);
+    m->queuedFrom = offset;
+    m->playing = true;
+    return;
+  }
+  // Made too slowly to catch up with (measuring the track's level the first
+  // time takes longest): made again from here.
+  m->queued = 0;
+  m->head = 0;
+  m->queuedFrom = m->next = offset;
+  m->ended = false;
+  ++m->generation;
+  wake_.notify_one();
 }
 
 const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
@@ -111,7 +259,7 @@ const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
   if (asked->second) return nullptr;  // cannot be made, already reported
   std::vector<float> samples;
   {
-    std::lock_guard<std::mutex> lock(renderedMutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
     auto r = rendered_.find(name);
     if (r == rendered_.end()) return nullptr;  // still rendering
     samples = std::move(r->second);
@@ -129,37 +277,7 @@ const AudioMixer::Clip* AudioMixer::ClipFor(const std::string& name) {
   Clip& c = clips_[name];
   c.samples = std::move(samples);  // the chunk points into the buffer, which the move keeps
   c.whole = whole;
-  c.music = audio::Synth::IsLoop(name);
   return &c;
-}
-
-void AudioMixer::LetUnusedMusicGo(const AudioList& list) {
-  auto named = [&](const std::string& name) {
-    for (const AudioVoice& s : list.voices)
-      if (s.clip && *s.clip == name) return true;
-    return false;
-  };
-  // Every voice the list no longer names has been released by now, so no
-  // channel plays from a track that goes.
-  for (auto it = clips_.begin(); it != clips_.end();) {
-    if (it->second.music && !named(it->first)) {
-      Mix_FreeChunk(it->second.whole);
-      asked_.erase(it->first);
-      it = clips_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  // A track rendered for a voice that stopped before it was ready.
-  std::lock_guard<std::mutex> lock(renderedMutex_);
-  for (auto it = rendered_.begin(); it != rendered_.end();) {
-    if (audio::Synth::IsLoop(it->first) && !named(it->first)) {
-      asked_.erase(it->first);
-      it = rendered_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 void AudioMixer::PostMix(void* self, Uint8* stream, int bytes) {
@@ -224,6 +342,15 @@ void AudioMixer::Start(Voice& v, const AudioVoice& s, int volume) {
 void AudioMixer::Play(const AudioList& list) {
   if (!open_) return;
   // Stops first: a restart is a stop and a start of the same voice.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Music& m : music_) {
+      bool named = false;
+      for (const AudioVoice& s : list.voices) named = named || s.id == m.voice;
+      for (uint64_t id : list.stops) named = named && id != m.voice;
+      if (m.voice && !named) StopMusic(m);
+    }
+  }
   for (uint64_t id : list.stops) {
     auto it = voices_.find(id);
     if (it == voices_.end()) continue;
@@ -232,6 +359,10 @@ void AudioMixer::Play(const AudioList& list) {
   }
   for (auto& [id, v] : voices_) v.seen = false;
   for (const AudioVoice& s : list.voices) {
+    if (s.clip && audio::Synth::IsLoop(*s.clip)) {
+      PlayMusic(s, std::clamp(list.Gain(s), 0.f, 1.f));
+      continue;
+    }
     Voice& v = voices_[s.id];
     v.seen = true;
     const int volume = MixVolume(list.Gain(s));
@@ -263,18 +394,28 @@ void AudioMixer::Play(const AudioList& list) {
       ++it;
     }
   }
-  LetUnusedMusicGo(list);
 }
 
 void AudioMixer::StopAll() {
   for (auto& [id, v] : voices_) Release(id, v);
   voices_.clear();
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Music& m : music_) StopMusic(m);
 }
 
 int AudioMixer::Sounding() const {
   int n = 0;
   for (const auto& [id, v] : voices_)
     if (Owns(id, v) && Mix_Playing(v.channel)) ++n;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Music& m : music_) n += m.playing;
+  return n;
+}
+
+int AudioMixer::ClipsHeld() const {
+  int n = static_cast<int>(clips_.size());
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Music& m : music_) n += m.voice != 0;
   return n;
 }
 

@@ -235,7 +235,8 @@ TEST(SynthTest, AStreamedTrackHoldsTheWholeLoopsSamples) {
 
 TEST(SynthTest, OnlyMusicAtASupportedRateStreams) {
   MusicStream stream;
-  for (auto [name, rate] : {std::pair<const char*, int>{"sfx_coin", kRate}, {"music_nope", kRate},
+  for (auto [name, rate] : {std::pair<const char*, int>{"sfx_coin", kRate},
+                            {"music_nope", kRate},
                             {"music_boss", Synth::kMinSampleRate - 1}}) {
     EXPECT_FALSE(stream.Open(name, rate)) << name << " at " << rate;
     EXPECT_FALSE(stream.isOpen());

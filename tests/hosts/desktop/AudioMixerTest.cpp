@@ -1,14 +1,23 @@
 // The desktop mixer's hold on clips: effects come ready at start, a music
-// track is rendered when a voice first names it and let go once none does,
-// so at most the track that plays is in memory. SDL's dummy audio driver
-// takes the mix, so no device is needed.
+// track streams while a voice names it and holds nothing once none does.
+// SDL's dummy audio driver takes the mix, so no device is needed; its disk
+// driver writes the mix to a file at the device's pace, which is what a
+// player would hear.
 #if __has_include(<SDL.h>)  // only built with the desktop host
 #include "hosts/desktop/AudioMixer.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "engine/audio/Synth.h"
 
 namespace groove {
 namespace {
@@ -22,6 +31,7 @@ class AudioMixerTest : public ::testing::Test {
   void TearDown() override {
     mixer_.Close();
     unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
   }
   // The list with one voice of `clip` (or none), played until `done` holds
   // or about five seconds have passed; true when it held.
@@ -51,6 +61,47 @@ class AudioMixerTest : public ::testing::Test {
   AudioMixer mixer_;
   uint64_t last_ = 0;
 };
+
+class AudioMixerDiskTest : public AudioMixerTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    ASSERT_TRUE(mixer_.Open());
+  }
+  const std::string path_ =
+      testing::TempDir() + "groove-mixer-" + std::to_string(getpid()) + ".raw";
+};
+
+// Streamed a second at a time and mixed in on the audio thread, a track
+// still reaches the device whole: from its first frame, sample for sample,
+// across the joints of the stretches.
+TEST_F(AudioMixerDiskTest, AStreamedTrackReachesTheDeviceSampleForSample) {
+  const std::string story = "music_story";
+  ASSERT_TRUE(PlayUntil(&story, 1, [&] { return mixer_.Sounding() == 1; }));
+  const auto since = SDL_GetTicks();
+  PlayUntil(&story, 1, [&] { return SDL_GetTicks() - since > 2600; });
+  mixer_.Close();  // the file is complete
+  std::FILE* f = std::fopen(path_.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<float> heard;
+  float buf[4096];
+  for (std::size_t n; (n = std::fread(buf, sizeof(float), 4096, f)) > 0;)
+    heard.insert(heard.end(), buf, buf + n);
+  std::fclose(f);
+  std::remove(path_.c_str());
+  std::vector<int16_t> track;
+  ASSERT_TRUE(audio::Synth::Render(story, AudioMixer::kRate, track));
+  std::size_t first = 0;
+  while (first < heard.size() && heard[first] == 0.f) ++first;
+  first -= first % 2;
+  const std::size_t frames = 2 * AudioMixer::kRate;  // past two joints
+  ASSERT_GE(heard.size(), first + 2 * frames) << "two seconds of music reached the device";
+  float worst = 0.f;
+  for (std::size_t i = 0; i < 2 * frames; ++i)
+    worst = std::max(worst, std::abs(heard[first + i] - track[i] * 0.65f / 32768.f));
+  EXPECT_LT(worst, 1e-6f) << "the track as made, at the voice's volume, from its start";
+}
 
 TEST_F(AudioMixerTest, AMusicTrackIsHeldOnlyWhileAVoicePlaysIt) {
   const std::string normal = "music_normal", boss = "music_boss";
