@@ -10,8 +10,8 @@ endforeach()
 if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
   configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${SITE}/fonts/LICENSE COPYONLY)
 endif()
-set(files index.html loader.js groove.js groove.wasm groove.data manifest.webmanifest icon.svg
-    fonts/GrooveSans.ttf fonts/GrooveSans-Bold.ttf)
+set(files index.html loader.js groove.js groove.wasm groove.data synth-worker.js synth-worker.wasm
+    manifest.webmanifest icon.svg fonts/GrooveSans.ttf fonts/GrooveSans-Bold.ttf)
 set(listed "'./'")
 set(all "")
 foreach(f ${files})

@@ -8,6 +8,8 @@
 
 extern "C" {
 // library_groove.js
+int groove_js_audio_make(const char* names, int rate);
+int groove_js_audio_clip_state(int number);
 void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate, int loop);
 void groove_js_audio_start(int voice, int clip, double offset, int loop, double gain);
 void groove_js_audio_gain(int voice, double gain);
@@ -22,6 +24,17 @@ void WebAudio::Open(int rate) {
   std::stable_partition(names_.begin(), names_.end(),
                         [](const std::string& n) { return !audio::Synth::IsLoop(n); });
   ready_.assign(names_.size(), 0);
+  if (rate_ <= 0) return;
+  std::string list;
+  for (const std::string& name : names_) list += (list.empty() ? "" : "\n") + name;
+  worker_ = groove_js_audio_make(list.c_str(), rate_) != 0;
+}
+
+bool WebAudio::WorkerMakes() {
+  // Once the worker has failed, the page says so of any clip it did not
+  // make (the last one is made last).
+  if (worker_ && groove_js_audio_clip_state(static_cast<int>(names_.size())) == 3) worker_ = false;
+  return worker_;
 }
 
 int WebAudio::ClipNumber(const std::string& name) const {
@@ -34,6 +47,19 @@ bool WebAudio::Render(int number) {
   size_t i = static_cast<size_t>(number - 1);
   if (ready_[i]) return ready_[i] == 1;
   const std::string& name = names_[i];
+  // The page holds what the worker made.
+  const int state = groove_js_audio_clip_state(number);
+  if (state == 1) {
+    ready_[i] = 1;
+    return true;
+  }
+  if (state == 2) {
+    std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
+    ready_[i] = 2;
+    return false;
+  }
+  if (state == 0 && worker_) return false;  // still being made
+  worker_ = false;                          // made here from now on
   if (rate_ <= 0 || !audio::Synth::Render(name, rate_, scratch_) || scratch_.empty()) {
     std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
     ready_[i] = 2;
@@ -48,7 +74,7 @@ bool WebAudio::Render(int number) {
 }
 
 bool WebAudio::RenderNext() {
-  if (rate_ <= 0) return false;
+  if (rate_ <= 0 || WorkerMakes()) return false;
   while (nextToRender_ < names_.size() && ready_[nextToRender_]) ++nextToRender_;
   if (nextToRender_ >= names_.size()) return false;
   Render(static_cast<int>(nextToRender_) + 1);
@@ -96,7 +122,7 @@ void WebAudio::Play(const AudioList& list) {
     }
     int clip = ClipNumber(*a.clip);
     if (clip == 0) continue;
-    if (!ready_[static_cast<size_t>(clip - 1)] && a.music) continue;  // its turn comes
+    if (!ready_[static_cast<size_t>(clip - 1)] && a.music && !worker_) continue;  // its turn comes
     if (!Render(clip)) continue;
     double offset = static_cast<double>(a.StartOffset());
     if (!a.loop && offset >= audio::Synth::ClipLength(*a.clip)) continue;  // nothing left to hear

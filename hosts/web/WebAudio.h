@@ -3,9 +3,12 @@
 // turns the list into the page's voice calls: a stop lets a voice go, a
 // start (or a voice not started yet) plays it from its offset, and every
 // voice gets its volume (none while the listener is muted).
-// Clips are synthesized once, one a frame after the first frame (effects
-// first), so the page shows its first frame without waiting for the music;
-// an effect asked for before its turn is made at once, the music waits.
+// Clips are synthesized once, effects first, by the page's sound worker, so
+// the page's frames go on while the music is made; a voice of a clip not
+// made yet waits for it. Without a worker (or once it fails) the host makes
+// them itself, one a frame after the first frame, so the page shows its
+// first frame without waiting for the music; then an effect asked for
+// before its turn is made at once, the music waits.
 #pragma once
 
 #include <array>
@@ -23,7 +26,8 @@ class WebAudio {
 
   // rate: the page's AudioContext rate; 0 when the browser has no Web Audio.
   void Open(int rate);
-  // Renders the next clip not yet made; true while some are left.
+  // Without the worker: renders the next clip not yet made; true while some
+  // are left.
   bool RenderNext();
   void Play(const AudioList& list);
   void StopAll();
@@ -39,7 +43,10 @@ class WebAudio {
   Voice* Find(uint64_t id);
   void Stop(Voice& v);
 
+  bool WorkerMakes();  // false once there is no worker or it failed
+
   int rate_ = 0;
+  bool worker_ = false;
   std::vector<std::string> names_;  // clip number - 1 to name, effects first
   std::vector<char> ready_;         // 1 rendered and handed to the page, 2 failed
   std::vector<int16_t> scratch_;

@@ -188,6 +188,8 @@ mergeInto(LibraryManager.library, {
     audio: null,
     master: null,
     clips: [],
+    failedClips: [],
+    maker: 'page',  // who makes the clips: 'worker' (then 'worker, done') or 'page'
     voices: [],
     unlocked: false,
     hidden: false,
@@ -406,6 +408,53 @@ mergeInto(LibraryManager.library, {
     if (!Groove.audio) return;
     if (hidden) Groove.audio.suspend();
     else if (Groove.unlocked) Groove.audio.resume();
+  },
+
+  // Starts the sound worker on the clips, named one a line in clip-number
+  // order; 0 when there is no worker to be had (the host then makes the
+  // clips itself).
+  groove_js_audio_make__deps: ['$Groove'],
+  groove_js_audio_make: function(names, rate) {
+    if (!Groove.audio || typeof Worker === 'undefined') return 0;
+    var worker;
+    try {
+      worker = new Worker('synth-worker.js');
+    } catch (e) {
+      console.warn('groove: no sound worker (' + e + '): the page makes the sound');
+      return 0;
+    }
+    Groove.maker = 'worker';
+    worker.onmessage = function(e) {
+      var m = e.data;
+      if (m.done) {
+        Groove.maker = 'worker, done';
+      } else if (m.failed) {
+        Groove.failedClips[m.number] = true;
+      } else {
+        var buffer = Groove.audio.createBuffer(2, m.frames, rate);
+        buffer.getChannelData(0).set(m.left);
+        buffer.getChannelData(1).set(m.right);
+        Groove.clips[m.number] = buffer;
+      }
+    };
+    worker.onerror = function(e) {
+      // The clips not made yet are made by the page, as without a worker.
+      console.warn('groove: the sound worker stopped (' + (e.message || e) + '): the page makes the rest');
+      e.preventDefault();
+      worker.terminate();
+      Groove.maker = 'page';
+    };
+    worker.postMessage({rate: rate, names: UTF8ToString(names).split('\n')});
+    return 1;
+  },
+
+  // 0 still being made by the worker, 1 ready, 2 cannot be made, 3 the
+  // worker is gone and the host makes it.
+  groove_js_audio_clip_state__deps: ['$Groove'],
+  groove_js_audio_clip_state: function(number) {
+    if (Groove.clips[number]) return 1;
+    if (Groove.failedClips[number]) return 2;
+    return Groove.maker === 'page' ? 3 : 0;
   },
 
   groove_js_audio_clip__deps: ['$Groove'],

@@ -61,7 +61,7 @@ Module.grooveTest = {
   audio: function() {
     var voices = Groove.voices.filter(function(v) { return v; }).length;
     return {state: Groove.audio ? Groove.audio.state : 'none', voices: voices,
-            clips: Groove.clips.filter(function(c) { return c; }).length};
+            clips: Groove.clips.filter(function(c) { return c; }).length, maker: Groove.maker};
   },
   storage: function() {
     return {flushes: Groove.flushes, flushing: Groove.flushing || Groove.flushAgain};
