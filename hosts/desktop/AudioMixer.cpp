@@ -200,12 +200,16 @@ void AudioMixer::StopMusic(Music& m) {
 }
 
 void AudioMixer::PlayMusic(const AudioVoice& s, float gain) {
-  const long long frames = audio::Synth::ClipFrames(*s.clip, rate_);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Music* m = MusicOf(s.id);
+  if (m) {
+    m->gain = gain;
+    if (m->playing || m->queued == 0) return;  // what a frame of steady music comes to
+  }
+  const long long frames = m ? m->frames : audio::Synth::ClipFrames(*s.clip, rate_);
   if (frames <= 0) return;
   auto offset = static_cast<long long>(static_cast<double>(s.StartOffset()) * rate_);
   if (s.loop) offset %= frames;
-  std::lock_guard<std::mutex> lock(mutex_);
-  Music* m = MusicOf(s.id);
   if (!m) {
     if (offset >= frames) return;  // played once and past its end: nothing left to hear
     for (Music& free : music_)
@@ -222,10 +226,10 @@ void AudioMixer::PlayMusic(const AudioVoice& s, float gain) {
     m->ended = false;
     m->playing = false;
     ++m->generation;
+    m->gain = gain;
     wake_.notify_one();
+    return;  // its first stretch is not made yet
   }
-  m->gain = gain;
-  if (m->playing || m->queued == 0) return;
   // The first stretch is ready: it starts where the runtime has reached by
   // now, since time went on while it was made.
   long long late = offset - m->queuedFrom;
