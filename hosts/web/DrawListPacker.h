@@ -17,7 +17,7 @@ namespace groove {
 
 class DrawListPacker {
  public:
-  // The layout the painter (library_groove.js) reads: 16 four-byte words.
+  // The layout the painter (hosts/web/js/painter.js) reads: 16 four-byte words.
   struct Record {
     float kind;  // DrawItem::Kind
     float x, y, w, h;

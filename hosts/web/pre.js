@@ -16,7 +16,7 @@ Module.preRun.push(function() {
   // runs after this one: the art is read once every pre-run step is done.
   addRunDependency('groove-art');
   setTimeout(function() {
-    Groove.loadArt(function() { removeRunDependency('groove-art'); });
+    GroovePainter.loadArt(function() { removeRunDependency('groove-art'); });
   }, 0);
 
   if (document.fonts && window.FontFace) {
@@ -33,7 +33,7 @@ Module.preRun.push(function() {
   if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices) {
     addRunDependency('groove-cameras');
     navigator.mediaDevices.enumerateDevices().then(function(devices) {
-      Groove.cameras = devices.filter(function(d) { return d.kind === 'videoinput'; }).length;
+      GrooveCamera.cameras = devices.filter(function(d) { return d.kind === 'videoinput'; }).length;
     }, function() {}).then(function() { removeRunDependency('groove-cameras'); });
   }
 });
@@ -59,11 +59,11 @@ Module.grooveTest = {
     return Module.ccall('groove_web_frame_samples', 'number', [], []);
   },
   audio: function() {
-    var voices = Groove.voices.filter(function(v) { return v; }).length;
-    return {state: Groove.audio ? Groove.audio.state : 'none', voices: voices,
-            clips: Groove.clips.filter(function(c) { return c; }).length, maker: Groove.maker};
+    var voices = GrooveSound.voices.filter(function(v) { return v; }).length;
+    return {state: GrooveSound.audio ? GrooveSound.audio.state : 'none', voices: voices,
+            clips: GrooveSound.clips.filter(function(c) { return c; }).length, maker: GrooveSound.maker};
   },
   storage: function() {
-    return {flushes: Groove.flushes, flushing: Groove.flushing || Groove.flushAgain};
+    return {flushes: GrooveStorage.flushes, flushing: GrooveStorage.flushing || GrooveStorage.flushAgain};
   },
 };
