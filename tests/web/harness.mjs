@@ -8,12 +8,14 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {serve} from '../../tools/web/serve.mjs';
 
+// The site the tests serve: GROOVE_WEB_SITE, else the web preset's build/web.
 export const site = resolve(process.env.GROOVE_WEB_SITE || 'build/web');
 export const chromiumPath = process.env.GROOVE_CHROMIUM || '/usr/bin/chromium';
 
-export async function start({width = 390, height = 780, scale = 2, query = ''} = {}) {
-  if (!existsSync(join(site, 'index.html'))) throw new Error(`no web build in ${site}`);
-  const server = await serve(site, 0);
+// root: another built site to serve instead (the figures tool's SITE).
+export async function start({width = 390, height = 780, scale = 2, query = '', root = site} = {}) {
+  if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root}`);
+  const server = await serve(root, 0);
   const url = `http://127.0.0.1:${server.address().port}/${query}`;
   const profile = mkdtempSync(join(tmpdir(), 'groove-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',

@@ -1,9 +1,10 @@
 // The web build's figures on this machine: its size gzipped, the time from
 // navigation to the first drawn frame in headless Chromium (fresh profiles,
 // the median of several loads), and the frame function's cost over a busy
-// run (median and 95th percentile). `node tools/web/figures.mjs [SITE]`.
+// run (median and 95th percentile), all of the one site: SITE, else
+// GROOVE_WEB_SITE, else build/web. `node tools/web/figures.mjs [SITE]`.
 import {readdirSync, readFileSync, statSync} from 'node:fs';
-import {join} from 'node:path';
+import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import {start} from '../../tests/web/harness.mjs';
 
@@ -19,7 +20,7 @@ function median(values) {
   return s[Math.floor(s.length / 2)];
 }
 
-const site = process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web';
+const site = resolve(process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web');
 let raw = 0, packed = 0;
 for (const [name, path] of files(site)) {
   const bytes = readFileSync(path);
@@ -32,7 +33,7 @@ console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} 
 
 const loads = [];
 for (let i = 0; i < 5; ++i) {
-  const t = await start();
+  const t = await start({root: site});
   await t.open();
   loads.push(await t.page.evaluate(() => window.grooveFigures.firstFrameMs));
   await t.close();
@@ -41,7 +42,7 @@ console.log(`navigation to first frame: median ${median(loads).toFixed(0)} ms ($
 
 // A busy run: the game scene straight away, a move picked, the shield kept up
 // so nothing ends the run while enemies, obstacles and coins keep coming.
-const t = await start();
+const t = await start({root: site});
 await t.open('?scene=1&seed=7');
 await t.until('StartButton.active', (v) => v === true, 'shown');
 await t.page.waitForTimeout(300);
