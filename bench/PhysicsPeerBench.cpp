@@ -146,8 +146,8 @@ BENCHMARK_TEMPLATE(BM_Step, Peer)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then one line per world size: both times and
-// their ratio.
+// Prints the usual table, then one line per world size: both CPU times
+// (steadier than wall time on a loaded machine) and their ratio.
 class SideBySide : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -156,7 +156,7 @@ class SideBySide : public benchmark::ConsoleReporter {
       const std::string name = r.benchmark_name();
       const size_t slash = name.find('/');
       if (slash == std::string::npos) continue;
-      times_[name.substr(slash + 1)][name.substr(0, slash)] = r.GetAdjustedRealTime();
+      times_[name.substr(slash + 1)][name.substr(0, slash)] = r.GetAdjustedCPUTime();
     }
   }
   void Finalize() override {
@@ -164,7 +164,7 @@ class SideBySide : public benchmark::ConsoleReporter {
     for (const auto& [size, t] : times_) {
       auto ours = t.find("ours"), peer = t.find("box2d");
       if (ours == t.end() || peer == t.end() || ours->second <= 0) continue;
-      std::printf("%s: ours %.1f us, box2d %.1f us per step: box2d takes %.1f times ours\n",
+      std::printf("%s: ours %.1f us, box2d %.1f us of CPU per step: box2d takes %.1f times ours\n",
                   size.c_str(), ours->second, peer->second, peer->second / ours->second);
     }
   }
