@@ -16,6 +16,11 @@ GROOVE_PACKAGES=(
 # fonttools, which cuts the game font down to the characters it shows.
 GROOVE_WEB_PACKAGES=(emscripten chromium nodejs python3-fonttools)
 
+# Optional for the build (CMake skips what needs them, with a message): the
+# peer physics engine the engine benchmark is set beside, and a virtual X
+# display for measuring the game in a real window where there is no screen.
+GROOVE_BENCH_PACKAGES=(libbox2d-dev xvfb)
+
 groove_install_missing() {
   local missing=()
   for p in "${GROOVE_PACKAGES[@]}" "$@"; do

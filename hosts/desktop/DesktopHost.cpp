@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Schema.h"
@@ -58,9 +61,22 @@ bool DesktopHost::Open(const Options& options) {
   }
   SDL_SetWindowMinimumSize(window_, 90, 160);
   bool software = options.offscreen || options.software;
-  if (!software)
+  // SDL would put the software renderer's window surface on a GL texture
+  // (Mesa's threads and a copy of the window each frame): the plain window
+  // surface it is.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!software) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && GLIsSoftware()) {
+      // A GL that rasterizes on the CPU itself (Mesa's, where there is no
+      // GPU driver) costs more time and memory than SDL's own software
+      // renderer, and gives no vsync: the software renderer it is.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error_ = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -80,6 +96,21 @@ bool DesktopHost::Open(const Options& options) {
   UpdateBox();
   runtime_->SetScreen(box_.width, box_.height);
   return true;
+}
+
+bool DesktopHost::GLIsSoftware() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  // The renderer's context is current: ask GL who draws.
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGLRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGLRenderer) : nullptr;
+  if (!name) return false;
+  const std::string who(reinterpret_cast<const char*>(name));
+  return who.find("llvmpipe") != std::string::npos || who.find("softpipe") != std::string::npos ||
+         who.find("Software Rasterizer") != std::string::npos;
 }
 
 std::string DesktopHost::DefaultDataDir() {
@@ -131,6 +162,11 @@ bool DesktopHost::PumpEvents() {
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
           runtime_->SetFocused(true);
         }
+        // The window's pixels were lost or its size changed: paint anew.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          repaint_ = true;
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat &&
@@ -216,10 +252,25 @@ void DesktopHost::Step(double dt) {
 
 void DesktopHost::Draw() {
   mixer_.Play(runtime_->audioList());
+  // The runtime ran the frame either way; a picture the same as the one
+  // shown is not painted (nor presented) again.
+  fresh_ = repaint_ || !painter_->Shows(runtime_->drawList(), box_);
+  if (!fresh_) return;
   painter_->Paint(runtime_->drawList(), box_);
+  repaint_ = false;
+  ++paintedFrames_;
+}
+
+void DesktopHost::Present() {
+  presentedLast_ = fresh_;
+  if (!fresh_) return;
+  SDL_RenderPresent(renderer_);
+  fresh_ = false;
 }
 
 bool DesktopHost::SaveScreenshot(const std::string& path) {
+  // After a present the back buffer may hold anything: paint what is shown.
+  if (!fresh_) painter_->PaintShown(box_);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -232,21 +283,33 @@ bool DesktopHost::SaveScreenshot(const std::string& path) {
   return ok;
 }
 
-void DesktopHost::ApplyFramePacing() {
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 now = SDL_GetPerformanceCounter();
-  int target = runtime_->time.targetFrameRate;
-  if (target != pacedRate_ || nextFrame_ == 0) {
+void DesktopHost::SleepUntil(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  // One sleep to about a millisecond before the deadline (a sleep may wake
+  // late by the system's timer slack), then short ones up to it: no spinning.
+  const auto now = steady_clock::now();
+  if (deadline - now > milliseconds(1)) std::this_thread::sleep_until(deadline - milliseconds(1));
+  while (steady_clock::now() + microseconds(50) < deadline)
+    std::this_thread::sleep_for(microseconds(100));
+}
+
+void DesktopHost::ApplyFramePacing(bool presented) {
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  const int target = runtime_->time.targetFrameRate;
+  if (target != pacedRate_ || !paceStarted_) {
     pacedRate_ = target;
+    paceStarted_ = true;
     SDL_RenderSetVSync(renderer_, target <= 0 ? 1 : 0);
     SDL_RendererInfo info;
     vsyncWorks_ = target <= 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    vsyncEarly_ = 0;
     nextFrame_ = now;
+    lastPaced_ = now;
   }
   int rate = target;
   if (rate <= 0) {
-    if (vsyncWorks_) return;
     // No vsync to wait on: hold the display's rate instead of spinning.
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -254,18 +317,26 @@ void DesktopHost::ApplyFramePacing() {
                ? mode.refresh_rate
                : 60;
   }
-  Uint64 period = freq / static_cast<Uint64>(rate);
-  nextFrame_ += period;
-  if (now > nextFrame_ + period) {
-    nextFrame_ = now;  // fell behind (a load, a dragged window): do not race to catch up
+  const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / rate));
+  if (target <= 0 && vsyncWorks_ && presented) {
+    // The present waited for the display, unless the display only says it
+    // does (a virtual one): frames coming much faster than its rate, several
+    // running, hand the pacing to the clock.
+    vsyncEarly_ = now - lastPaced_ < period * 3 / 4 ? vsyncEarly_ + 1 : 0;
+    if (vsyncEarly_ >= kVsyncEarlyFrames) vsyncWorks_ = false;
+    nextFrame_ = lastPaced_ = now;
     return;
   }
-  while (now < nextFrame_) {
-    Uint64 left = nextFrame_ - now;
-    Uint64 ms = left * 1000 / freq;
-    if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-    now = SDL_GetPerformanceCounter();
+  // A frame not presented waits a display period too (from the last
+  // present, when vsync paces the rest).
+  nextFrame_ += period;
+  if (now > nextFrame_ + period) {
+    nextFrame_ = lastPaced_ =
+        now;  // fell behind (a load, a dragged window): do not race to catch up
+    return;
   }
+  SleepUntil(nextFrame_);
+  lastPaced_ = steady_clock::now();
 }
 
 void DesktopHost::Run() {
@@ -276,7 +347,7 @@ void DesktopHost::Run() {
     if (!PumpEvents()) break;
     Step(dt);
     Present();
-    ApplyFramePacing();
+    ApplyFramePacing(presentedLast_);
     Uint64 now = SDL_GetPerformanceCounter();
     dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;
