@@ -1,12 +1,12 @@
 // The WebGL2 painter. Each sprite is rasterized by the browser once per
 // size step into a page of a texture atlas (a bitmap larger than a quarter
-// page gets a texture of its own, and only its tiles that hold anything are
-// drawn); a text is rendered once into a text page, white, and tinted like
-// a sprite. Every item is a quad (or a few) whose corners
-// (pivot, rotation, mirroring) are worked out here, with its colour and
-// alpha per vertex, premultiplied; the quads go up in one buffer a frame
-// and are drawn in the draw list's order, one draw call for each run of
-// quads from the same texture. A lost context is waited for, everything
+// page gets a texture of its own, and only the parts of a large one that
+// hold anything are drawn); a text is rendered once into a text page,
+// white, and tinted like a sprite. Every item is a quad (or a few) whose
+// corners (pivot, rotation, mirroring) are worked out here, with its colour
+// and alpha per vertex, premultiplied; the quads go up in one buffer a
+// frame and are drawn in the draw list's order, one draw call for each run
+// of quads from the same texture. A lost context is waited for, everything
 // made again from the art once it is back, and the frame after is whole.
 mergeInto(LibraryManager.library, {
   $GroovePainterGL__deps: ['$GroovePainter', '$GrooveRecord', '$GrooveCamera'],
