@@ -1,12 +1,12 @@
 // The WebGL2 painter. Each sprite is rasterized by the browser once per
 // size step into a page of a texture atlas (a bitmap larger than a quarter
-// page gets a texture of its own, and only its tiles that hold anything are
-// drawn); a text is rendered once into a text page, white, and tinted like
-// a sprite. Every item is a quad (or a few) whose corners
-// (pivot, rotation, mirroring) are worked out here, with its colour and
-// alpha per vertex, premultiplied; the quads go up in one buffer a frame
-// and are drawn in the draw list's order, one draw call for each run of
-// quads from the same texture. A lost context is waited for, everything
+// page gets a texture of its own, and only the parts of a large one that
+// hold anything are drawn); a text is rendered once into a text page,
+// white, and tinted like a sprite. Every item is a quad (or a few) whose
+// corners (pivot, rotation, mirroring) are worked out here, with its colour
+// and alpha per vertex, premultiplied; the quads go up in one buffer a
+// frame and are drawn in the draw list's order, one draw call for each run
+// of quads from the same texture. A lost context is waited for, everything
 // made again from the art once it is back, and the frame after is whole.
 mergeInto(LibraryManager.library, {
   $GroovePainterGL__deps: ['$GroovePainter', '$GrooveRecord', '$GrooveCamera'],
@@ -243,34 +243,48 @@ mergeInto(LibraryManager.library, {
         ctx.drawImage(c, 0, 1, bw + 2, 1, 0, 0, bw + 2, 1);
         ctx.drawImage(c, 0, bh, bw + 2, 1, 0, bh + 1, bw + 2, 1);
         entry = GroovePainterGL.upload(p, 'sprite', map, key, bw + 2, bh + 2, 1);
-        entry.parts = bw >= GroovePainterGL.partsFrom && bh >= GroovePainterGL.partsFrom ?
-                      GroovePainterGL.parts(ctx, bw, bh) : null;
+        if (bw >= GroovePainterGL.partsFrom && bh >= GroovePainterGL.partsFrom) {
+          if (sprite.parts === undefined) sprite.parts = GroovePainterGL.parts(p, sprite.image);
+          entry.parts = sprite.parts;
+        } else {
+          entry.parts = null;
+        }
       }
       entry.used = entry.page.used = p.frame;
       return entry;
     },
-    // What of a large bitmap is drawn: the rectangles of its tiles that hold
-    // anything (with a pixel's margin for the filtering), as fractions of
-    // its size, four numbers each; null for the whole. A sky layer of a few
-    // clouds costs the clouds' pixels, not the screen's.
+    // What of a large bitmap is drawn: the rectangles of the cells that
+    // hold anything, as fractions of its size, four numbers each; null for
+    // the whole. Found once a sprite on a small rasterization of its art (at
+    // most `partsRaster` pixels a side), a cell filled when it or its margin
+    // of one small pixel (several drawn ones) has any alpha, so filtering
+    // at a cell's edge is never cut. A sky layer of a few clouds costs the
+    // clouds' pixels, not the screen's.
     partsFrom: 256,
-    tile: 64,
-    parts: function(ctx, bw, bh) {
-      var T = GroovePainterGL.tile, cols = Math.ceil(bw / T), rows = Math.ceil(bh / T);
-      var alpha = ctx.getImageData(1, 1, bw, bh).data;
+    partsRaster: 512,
+    cell: 16,
+    parts: function(p, image) {
+      var big = Math.max(image.naturalWidth || image.width, image.naturalHeight || image.height, 1);
+      var k = GroovePainterGL.partsRaster / big;
+      var rw = Math.max(1, Math.round((image.naturalWidth || image.width) * k));
+      var rh = Math.max(1, Math.round((image.naturalHeight || image.height) * k));
+      var ctx = GroovePainterGL.scratch(p, rw, rh);
+      ctx.drawImage(image, 0, 0, rw, rh);
+      var alpha = ctx.getImageData(0, 0, rw, rh).data;
+      var C = GroovePainterGL.cell, cols = Math.ceil(rw / C), rows = Math.ceil(rh / C);
       var filled = new Uint8Array(cols * rows);
       for (var ty = 0; ty < rows; ++ty) {
-        var y0 = Math.max(0, ty * T - 2), y1 = Math.min(bh, ty * T + T + 2);
+        var y0 = Math.max(0, ty * C - 1), y1 = Math.min(rh, ty * C + C + 1);
         for (var tx = 0; tx < cols; ++tx) {
-          var x0 = Math.max(0, tx * T - 2), x1 = Math.min(bw, tx * T + T + 2);
+          var x0 = Math.max(0, tx * C - 1), x1 = Math.min(rw, tx * C + C + 1);
           search: for (var y = y0; y < y1; ++y) {
-            for (var x = x0, i = (y * bw + x0) * 4 + 3; x < x1; ++x, i += 4) {
+            for (var x = x0, i = (y * rw + x0) * 4 + 3; x < x1; ++x, i += 4) {
               if (alpha[i]) { filled[ty * cols + tx] = 1; break search; }
             }
           }
         }
       }
-      // Runs of filled tiles a row; a row with the same runs as the one
+      // Runs of filled cells a row; a row with the same runs as the one
       // above lengthens its rectangles.
       var rects = [], open = [], area = 0;
       for (var r = 0; r < rows; ++r) {
@@ -282,26 +296,26 @@ mergeInto(LibraryManager.library, {
           runs.push(start, c);
         }
         var same = open.length === runs.length / 2;
-        for (var k = 0; same && k < open.length; ++k)
-          same = open[k].c0 === runs[2 * k] && open[k].c1 === runs[2 * k + 1];
+        for (var q = 0; same && q < open.length; ++q)
+          same = open[q].c0 === runs[2 * q] && open[q].c1 === runs[2 * q + 1];
         if (same) {
           open.forEach(function(o) { o.r1 = r + 1; });
         } else {
           open = [];
-          for (var q = 0; q < runs.length; q += 2) {
-            var o = {c0: runs[q], c1: runs[q + 1], r0: r, r1: r + 1};
+          for (var j = 0; j < runs.length; j += 2) {
+            var o = {c0: runs[j], c1: runs[j + 1], r0: r, r1: r + 1};
             open.push(o);
             rects.push(o);
           }
         }
       }
       var parts = new Float32Array(rects.length * 4);
-      rects.forEach(function(o, k) {
-        parts[4 * k] = o.c0 * T / bw;
-        parts[4 * k + 1] = o.r0 * T / bh;
-        parts[4 * k + 2] = Math.min(o.c1 * T, bw) / bw;
-        parts[4 * k + 3] = Math.min(o.r1 * T, bh) / bh;
-        area += (parts[4 * k + 2] - parts[4 * k]) * (parts[4 * k + 3] - parts[4 * k + 1]);
+      rects.forEach(function(o, n) {
+        parts[4 * n] = o.c0 * C / rw;
+        parts[4 * n + 1] = o.r0 * C / rh;
+        parts[4 * n + 2] = Math.min(o.c1 * C, rw) / rw;
+        parts[4 * n + 3] = Math.min(o.r1 * C, rh) / rh;
+        area += (parts[4 * n + 2] - parts[4 * n]) * (parts[4 * n + 3] - parts[4 * n + 1]);
       });
       return area > 0.9 ? null : parts;
     },
