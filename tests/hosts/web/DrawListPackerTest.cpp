@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 
 namespace groove {
 namespace {
@@ -64,14 +64,23 @@ TEST(DrawListPackerTest, SpritesAreNumberedOnceAndFieldsLandInTheirWords) {
 TEST(DrawListPackerTest, ThePaintersTableAgreesWithTheRecord) {
   std::ifstream file(GROOVE_TEST_DIR "/../hosts/web/js/record.js");
   ASSERT_TRUE(file) << "no hosts/web/js/record.js";
-  std::stringstream text;
-  text << file.rdbuf();
+  // Entries are lines `name: number,` (a plain scan: GCC 12 warns inside
+  // std::regex at -O1, and warnings are errors).
   std::map<std::string, int> table;
-  std::string js = text.str();
-  std::regex entry(R"(\n\s*(\w+): (\d+),)");
-  for (auto it = std::sregex_iterator(js.begin(), js.end(), entry); it != std::sregex_iterator();
-       ++it)
-    table[(*it)[1]] = std::stoi((*it)[2]);
+  for (std::string line; std::getline(file, line);) {
+    const size_t start = line.find_first_not_of(' ');
+    const size_t colon = line.find(": ");
+    if (start == std::string::npos || colon == std::string::npos || line.back() != ',') continue;
+    const std::string name = line.substr(start, colon - start);
+    const std::string number = line.substr(colon + 2, line.size() - colon - 3);
+    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    const bool digits = !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c));
+    });
+    if (word && digits) table[name] = std::stoi(number);
+  }
   using Record = DrawListPacker::Record;
   const std::map<std::string, size_t> words = {
       {"kind", offsetof(Record, kind)},
