@@ -19,6 +19,8 @@ int groove_js_take_back();
 void groove_js_storage_flush();
 int groove_js_audio_rate();
 void groove_js_audio_hidden(int hidden);
+void groove_js_page_watch_leave();
+void groove_js_storage_put_now();
 void groove_js_first_frame();
 }
 
@@ -50,6 +52,7 @@ void WebHost::Open() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+  groove_js_page_watch_leave();
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   audio_.Open(groove_js_audio_rate());
   ReadLayout();
@@ -149,8 +152,9 @@ void WebHost::SetHidden(bool hidden) {
   groove_js_audio_hidden(hidden ? 1 : 0);
   // The game hears it as a window's focus loss (and pauses a run); no frame
   // runs until the tab is back, and the first one back is a normal one.
-  runtime_->SetFocused(!hidden);
+  runtime_->SetFocused(!hidden);  // a hidden game saves the player's progress
   if (hidden) {
+    groove_js_storage_put_now();  // into IndexedDB before the page may go
     touches_.CancelAll();
     emscripten_pause_main_loop();
   } else {
