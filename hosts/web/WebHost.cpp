@@ -20,6 +20,7 @@ void groove_js_storage_flush();
 int groove_js_audio_rate();
 void groove_js_audio_hidden(int hidden);
 void groove_js_page_watch_leave();
+void groove_js_storage_hold();
 void groove_js_storage_put_now();
 void groove_js_first_frame();
 }
@@ -152,9 +153,12 @@ void WebHost::SetHidden(bool hidden) {
   groove_js_audio_hidden(hidden ? 1 : 0);
   // The game hears it as a window's focus loss (and pauses a run); no frame
   // runs until the tab is back, and the first one back is a normal one.
-  runtime_->SetFocused(!hidden);  // a hidden game saves the player's progress
+  // A hidden game saves the player's progress, which goes into IndexedDB
+  // at once, before the page may go.
+  if (hidden) groove_js_storage_hold();
+  runtime_->SetFocused(!hidden);
   if (hidden) {
-    groove_js_storage_put_now();  // into IndexedDB before the page may go
+    groove_js_storage_put_now();
     touches_.CancelAll();
     emscripten_pause_main_loop();
   } else {

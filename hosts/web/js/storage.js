@@ -10,7 +10,11 @@ mergeInto(LibraryManager.library, {
     flushing: false,
     flushAgain: false,
     flushes: 0,
+    // While the page is being hidden or left, saves wait for putNow: a flush
+    // begun first would hold IndexedDB with its reads until the page is gone.
+    holding: false,
     flush: function() {
+      if (GrooveStorage.holding) return;
       if (GrooveStorage.flushing) { GrooveStorage.flushAgain = true; return; }
       GrooveStorage.flushing = true;
       FS.syncfs(false, function(err) {
@@ -27,6 +31,7 @@ mergeInto(LibraryManager.library, {
     // first; removed files are left to the next flush. Without the database
     // open yet, a plain flush.
     putNow: function() {
+      GrooveStorage.holding = false;
       var db = IDBFS.dbs['/data'];
       if (!db) { GrooveStorage.flush(); return; }
       try {
@@ -49,6 +54,11 @@ mergeInto(LibraryManager.library, {
   groove_js_storage_flush__deps: ['$GrooveStorage'],
   groove_js_storage_flush: function() {
     GrooveStorage.flush();
+  },
+
+  groove_js_storage_hold__deps: ['$GrooveStorage'],
+  groove_js_storage_hold: function() {
+    GrooveStorage.holding = true;
   },
 
   groove_js_storage_put_now__deps: ['$GrooveStorage'],
