@@ -26,7 +26,7 @@ void DevTools::Describe(Schema<DevTools>& s) {
 }
 
 void DevTools::Awake() {
-  if (!kAvailable) gameObject().SetActive(false);
+  if (!kAvailable || offForRecordings) gameObject().SetActive(false);
 }
 
 void DevTools::Start() {

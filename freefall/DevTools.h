@@ -25,6 +25,10 @@ class DevTools final : public Component {
 #else
   static constexpr bool kAvailable = true;
 #endif
+  // Set by a host for a session that records or replays: the panel is then
+  // off from the scene's start as in a release build, so that a recording
+  // plays the same in every build.
+  static inline bool offForRecordings = false;
 
   Ref<Animator> panelAnimator;  // "State" 1 slides the panel in, 2 out
   Ref<InputManager> inputManager;

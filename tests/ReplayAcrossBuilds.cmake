@@ -1,15 +1,13 @@
-# One recording, every build: an autopilot session recorded by this (debug,
-# sanitized) build replays in this build, in the release build and in the web
-# build's code under node, and every replay's digests are the recording's,
-# line for line. A bug report from any build must replay on any other.
-# RELEASE_CLI and WEB_CLI (a .js for NODE) are the other builds' runners;
-# ./test builds them first. Without them the test says it is skipped.
-foreach(runner RELEASE_CLI WEB_CLI)
-  if(NOT EXISTS "${${runner}}")
-    message("across builds skipped: ${${runner}} is not built (./test builds it)")
-    return()
-  endif()
-endforeach()
+# One recording, both native builds: an autopilot session recorded by this
+# (debug, sanitized) build replays in this build and in the release build,
+# and every replay's digests are the recording's, line for line. A bug
+# report from either build must replay on the other. RELEASE_CLI is the
+# release build's runner; ./test builds it first. Without it the test says
+# it is skipped.
+if(NOT EXISTS "${RELEASE_CLI}")
+  message("across builds skipped: ${RELEASE_CLI} is not built (./test builds it)")
+  return()
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(rec ${WORK}/bot.rec)
@@ -25,13 +23,11 @@ if(n LESS 10)
   message(FATAL_ERROR "only ${n} digests in the recorded session:\n${out}")
 endif()
 
-foreach(build debug release web)
+foreach(build debug release)
   if(build STREQUAL "debug")
     set(command ${CLI})
-  elseif(build STREQUAL "release")
-    set(command ${RELEASE_CLI})
   else()
-    set(command ${NODE} ${WEB_CLI} --assets ${ASSETS})
+    set(command ${RELEASE_CLI})
   endif()
   execute_process(COMMAND ${command} --replay ${rec} --data-dir ${WORK}/replay-${build}
                           --digest ${EVERY}

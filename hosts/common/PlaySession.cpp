@@ -100,6 +100,11 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
     std::string dir = options.dataDir.empty() ? RunnerOptions::DefaultDataDir() : options.dataDir;
     if (!SnapshotFolder(dir, header_, error)) return false;
   }
+  // A recording plays the same in every build: the tuning panel, live in
+  // debug builds only, is off in a session that records or replays, as in
+  // a release build, so that neither the panel's own objects nor a touch
+  // landing on it tell the builds apart.
+  if (!options.record.empty() || !options.replay.empty()) DevTools::offForRecordings = true;
   options_ = options;
   return true;
 }
@@ -112,14 +117,6 @@ bool PlaySession::Start(Runtime& runtime, std::string& error) {
 }
 
 void PlaySession::BeforeFrame(Runtime& runtime, double dt, Recording::Focus focus) {
-  // A recording plays the same in every build: the tuning panel, live in
-  // debug builds only, is switched off in every scene that has it before
-  // the scene's first frame, as a release build does, so that neither the
-  // panel's own objects nor a touch landing on it tell the builds apart.
-  if (replay_ || !options_.record.empty())
-    if (Scene* scene = runtime.scene())
-      if (DevTools* tools = scene->FindObjectOfType<DevTools>())
-        tools->gameObject().SetActive(false);
   recorder_.Frame(runtime.input, dt, focus);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/LoadError.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "hosts/common/Recording.h"
 
 namespace groove::host {
 
@@ -93,8 +94,10 @@ bool RunnerOptions::Parse(const std::vector<std::string>& args, std::string& err
       if (!value(v)) return false;
       auto x = v.find('x');
       if (x == std::string::npos || !Number(v.substr(0, x), screenWidth) ||
-          !Number(v.substr(x + 1), screenHeight) || screenWidth <= 0 || screenHeight <= 0) {
-        error = "--screen takes WIDTHxHEIGHT in pixels, not \"" + v + "\"";
+          !Number(v.substr(x + 1), screenHeight) || screenWidth <= 0 || screenHeight <= 0 ||
+          screenWidth > Recording::kMaxScreenSide || screenHeight > Recording::kMaxScreenSide) {
+        error = "--screen takes WIDTHxHEIGHT in pixels (at most " +
+                std::to_string(Recording::kMaxScreenSide) + " a side), not \"" + v + "\"";
         return false;
       }
     } else if (a == "--safe-area") {

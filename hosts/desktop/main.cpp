@@ -101,12 +101,14 @@ int main(int argc, char** argv) {
     run.screenWidth = session.replay()->screenWidth;
     run.screenHeight = session.replay()->screenHeight;
   }
+  // One game a data folder: a second one plays, but saves (or sets aside)
+  // nothing there. Taken before the first scene reads the folder.
+  host.runtime().files.SetRoot(run.dataDir.empty() ? run.DefaultDataDir() : run.dataDir);
+  if (!host.runtime().files.Lock(&error)) std::fprintf(stderr, "groove: %s\n", error.c_str());
   if (!run.Apply(host.runtime(), std::cout, error) || !session.Start(host.runtime(), error)) {
     std::fprintf(stderr, "groove: %s\n", error.c_str());
     return ScriptRunner::kUnreadable;
   }
-  // One game a data folder: a second one plays, but saves nothing there.
-  if (!host.runtime().files.Lock(&error)) std::fprintf(stderr, "groove: %s\n", error.c_str());
 
   bool scripted =
       !run.script.empty() || run.frames > 0 || options.offscreen || session.replaying() || run.bot;

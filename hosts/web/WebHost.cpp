@@ -19,6 +19,9 @@ int groove_js_take_back();
 void groove_js_storage_flush();
 int groove_js_audio_rate();
 void groove_js_audio_hidden(int hidden);
+void groove_js_page_watch_leave();
+void groove_js_storage_hold();
+void groove_js_storage_put_now();
 void groove_js_first_frame();
 }
 
@@ -50,6 +53,7 @@ void WebHost::Open() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+  groove_js_page_watch_leave();
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
   audio_.Open(groove_js_audio_rate());
   ReadLayout();
@@ -149,8 +153,12 @@ void WebHost::SetHidden(bool hidden) {
   groove_js_audio_hidden(hidden ? 1 : 0);
   // The game hears it as a window's focus loss (and pauses a run); no frame
   // runs until the tab is back, and the first one back is a normal one.
+  // A hidden game saves the player's progress, which goes into IndexedDB
+  // at once, before the page may go.
+  if (hidden) groove_js_storage_hold();
   runtime_->SetFocused(!hidden);
   if (hidden) {
+    groove_js_storage_put_now();
     touches_.CancelAll();
     emscripten_pause_main_loop();
   } else {

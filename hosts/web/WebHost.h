@@ -37,6 +37,8 @@ class WebHost {
   double FrameCostMs(double quantile, bool game = false) const;
   int frameSamples() const { return samples_; }
   bool hidden() const { return hidden_; }
+  // The page is left (pagehide): as a hidden tab, the progress is saved.
+  void Leave() { SetHidden(true); }
   // Game pixels (origin bottom-left) to the page's CSS pixels (origin top-left).
   Vec2 GameToClient(Vec2 game) const;
 

@@ -134,3 +134,51 @@ export async function run(name, body, options) {
 export function expect(ok, message) {
   if (!ok) throw new Error(message);
 }
+
+const consentTaps = [
+  ['AcceptPrivacyButton', 'ConfirmationPanel'],
+  ['ConfirmPrivacyButton', 'TermsPanel'],
+  ['AcceptTermsButton', 'ConfirmationPanelTnC'],
+  ['ConfirmTermsButton', null],
+];
+
+// Through the consent panels of a first visit, by taps, to the game scene.
+export async function throughFirstScene(t) {
+  // Whatever the first scene asks for, as long as it is the consent's panels.
+  for (const [button, next] of consentTaps) {
+    if ((await t.read('Scene.buildIndex')) !== 0) break;
+    await t.until(`${button}.active`, (v) => v === true, 'shown');
+    await t.page.waitForTimeout(400);  // the panel's opening animation
+    await t.tap(button);
+    if (next) await t.until(`${next}.active`, (v) => v === true, 'shown');
+  }
+  await t.until('Scene.buildIndex', (v) => v === 1, 'the game scene', 20000);
+}
+
+// From the menu into a plain fall: the first start's news closed by its
+// button, the lessons skipped, the basic move picked by a tap.
+export async function intoARun(t) {
+  await t.until('StartButton.active', (v) => v === true, 'shown');
+  await t.page.waitForTimeout(300);
+  if ((await t.read('AnnouncementsOk.active')) === true) {
+    await t.tap('AnnouncementsOk');
+    await t.until('AnnouncementsOk.active', (v) => v === false, 'closed');
+  }
+  await t.write('MyGameManager.tutorialCompleted', true);
+  // The move selection opens, and a move is picked by a tap.
+  await t.page.waitForTimeout(300);
+  await t.tap('StartButton');
+  await t.until('DanceMoveBasic.active', (v) => v === true, 'shown');
+  await t.page.waitForTimeout(300);
+  await t.tap('DanceMoveBasic');
+  await t.until('MyGameManager.gameStarted', (v) => v === true, 'started', 20000);
+}
+
+// The tab hidden or shown, as the browser says it when the player leaves.
+export function hide(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}

@@ -3,56 +3,14 @@
 // swipes move the heroine, a hidden tab that pauses the run, the back key
 // (Escape and the browser's back gesture) on the pause panel, a death that
 // writes the save, and a reload that still has the best score.
-import {expect, run} from './harness.mjs';
-
-const consentTaps = [
-  ['AcceptPrivacyButton', 'ConfirmationPanel'],
-  ['ConfirmPrivacyButton', 'TermsPanel'],
-  ['AcceptTermsButton', 'ConfirmationPanelTnC'],
-  ['ConfirmTermsButton', null],
-];
-
-async function throughFirstScene(t) {
-  // Whatever the first scene asks for, as long as it is the consent's panels.
-  for (const [button, next] of consentTaps) {
-    if ((await t.read('Scene.buildIndex')) !== 0) break;
-    await t.until(`${button}.active`, (v) => v === true, 'shown');
-    await t.page.waitForTimeout(400);  // the panel's opening animation
-    await t.tap(button);
-    if (next) await t.until(`${next}.active`, (v) => v === true, 'shown');
-  }
-  await t.until('Scene.buildIndex', (v) => v === 1, 'the game scene', 20000);
-}
-
-function hide(page, hidden) {
-  return page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
-    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
+import {expect, hide, intoARun, run, throughFirstScene} from './harness.mjs';
 
 run('play', async (t) => {
   await t.open();
   await throughFirstScene(t);
   await t.until('StartButton.active', (v) => v === true, 'shown');
   expect((await t.read('MyGameManager.bestScore')) === 0, 'a first visit has a best score');
-  // The first start's news, by its button; the lessons are skipped so the
-  // run below is a plain fall.
-  await t.page.waitForTimeout(300);
-  if ((await t.read('AnnouncementsOk.active')) === true) {
-    await t.tap('AnnouncementsOk');
-    await t.until('AnnouncementsOk.active', (v) => v === false, 'closed');
-  }
-  await t.write('MyGameManager.tutorialCompleted', true);
-
-  // The move selection opens, and a move is picked by a tap.
-  await t.page.waitForTimeout(300);
-  await t.tap('StartButton');
-  await t.until('DanceMoveBasic.active', (v) => v === true, 'shown');
-  await t.page.waitForTimeout(300);
-  await t.tap('DanceMoveBasic');
-  await t.until('MyGameManager.gameStarted', (v) => v === true, 'started', 20000);
+  await intoARun(t);
 
   // The taps unlocked the sound: the context runs and the run's sounds play.
   await t.page.waitForFunction(() => {
