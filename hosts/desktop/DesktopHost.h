@@ -97,6 +97,8 @@ class DesktopHost {
   void UpdateBox();
   // Whether the renderer is GL drawn by a rasterizer on the CPU.
   bool GLIsSoftware() const;
+  // Whether the machine shows a GPU device GL could draw with.
+  static bool GpuPresent();
   Vec2 WindowToGame(float wx, float wy) const;  // window (logical) coordinates
   int FreeFingerId() const;
   void BuildInput();
