@@ -83,14 +83,9 @@ void SettingsManager::Load() {
   if (!files.Exists(kFileName)) return;  // first start: everything on
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!files.Read(kFileName, bytes, &error)) {
+  if (!files.Read(kFileName, bytes, &error, kMaxFileBytes)) {
     log().Write(std::string("Settings: cannot read ") + kFileName + ": " + error +
                 "; sound stays on");
-    return;
-  }
-  if (bytes.size() > 256) {
-    log().Write(std::string("Settings: ") + kFileName + " is " + std::to_string(bytes.size()) +
-                " bytes, not a settings file; sound stays on");
     return;
   }
   if (!Parse(std::string(bytes.begin(), bytes.end()), musicOn, effectsOn, error))

@@ -4,6 +4,8 @@
 // starts on at every launch.
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ class Text;
 class SettingsManager final : public Component {
  public:
   static constexpr const char* kFileName = "Settings.txt";
+  // Two short lines; a longer file is not a settings file and is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 256;
 
   static void Describe(Schema<SettingsManager>& s);
 

@@ -157,16 +157,6 @@ Vec2 DesktopHost::WindowToGame(float wx, float wy) const {
   return box_.ToGame(wx * sx, wy * sy);
 }
 
-int DesktopHost::FreeFingerId() const {
-  // Finger 0 is the mouse's while its button is held.
-  for (int id = 0;; ++id) {
-    if (id == 0 && mouseDown_) continue;
-    bool used = false;
-    for (const auto& [key, f] : fingers_) used = used || f.id == id;
-    if (!used) return id;
-  }
-}
-
 bool DesktopHost::PumpEvents() {
   SDL_Event e;
   int dw = 1, dh = 1;
@@ -179,9 +169,7 @@ bool DesktopHost::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          mouseCanceled_ = true;
-          mouseDown_ = mouseClicked_ = false;
-          fingersCanceled_ = !fingers_.empty();
+          touches_.CancelAll();
           BuildInput();  // the cancelled touches reach the game before it stops
           runtime_->SetFocused(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
@@ -202,36 +190,30 @@ bool DesktopHost::PumpEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = mouseClicked_ = true;
-        mouseAt_ = WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        touches_.MouseDown(
+            WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = false;
-        mouseAt_ = WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        touches_.MouseUp(
+            WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        mouseAt_ = WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        touches_.MouseMove(
+            WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         Vec2 at =
             box_.ToGame(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
-        auto it = fingers_.find(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-          if (it != fingers_.end() && !it->second.ended) break;  // a repeated down: keep the first
-          Finger f;
-          f.id = FreeFingerId();
-          f.position = f.last = at;
-          f.began = true;
-          fingers_[e.tfinger.fingerId] = f;
-        } else if (it != fingers_.end()) {
-          it->second.moved = it->second.moved || !(it->second.position == at);
-          it->second.position = at;
-          if (e.type == SDL_FINGERUP) it->second.ended = true;
-        }
+        if (e.type == SDL_FINGERDOWN)
+          touches_.FingerDown(e.tfinger.fingerId, at);
+        else if (e.type == SDL_FINGERMOTION)
+          touches_.FingerMove(e.tfinger.fingerId, at);
+        else
+          touches_.FingerUp(e.tfinger.fingerId, at);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
@@ -248,45 +230,7 @@ bool DesktopHost::PumpEvents() {
 }
 
 void DesktopHost::BuildInput() {
-  std::vector<Touch> touches;
-  if (mouseCanceled_)
-    mouse_.Cancel();
-  else
-    mouse_.Sample(mouseDown_ || mouseClicked_, mouseAt_);
-  mouseClicked_ = mouseCanceled_ = false;
-  touches = mouse_.touches();
-  for (auto it = fingers_.begin(); it != fingers_.end();) {
-    Finger& f = it->second;
-    Touch t;
-    t.fingerId = f.id;
-    t.position = f.position;
-    t.deltaPosition = f.position - f.last;
-    if (fingersCanceled_) {
-      t.phase = TouchPhase::Canceled;
-      touches.push_back(t);
-      it = fingers_.erase(it);
-      continue;
-    }
-    if (f.began) {
-      // A tap shorter than a frame still shows its Began; Ended comes next frame.
-      t.phase = TouchPhase::Began;
-      t.deltaPosition = {};
-      f.began = f.moved = false;
-    } else if (f.ended) {
-      t.phase = TouchPhase::Ended;
-      touches.push_back(t);
-      it = fingers_.erase(it);
-      continue;
-    } else {
-      t.phase = f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
-      f.moved = false;
-    }
-    f.last = f.position;
-    touches.push_back(t);
-    ++it;
-  }
-  fingersCanceled_ = false;
-  runtime_->input.SetFrame(touches, backDown_);
+  runtime_->input.SetFrame(touches_.BuildFrame(), backDown_);
   backDown_ = false;
 }
 

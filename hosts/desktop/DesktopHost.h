@@ -8,13 +8,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/PointerTracker.h"
 #include "engine/platform/ScreenInsets.h"
+#include "engine/platform/TouchTracker.h"
 #include "hosts/desktop/AudioMixer.h"
 #include "hosts/desktop/DesktopPlatform.h"
 #include "hosts/desktop/DrawListPainter.h"
@@ -87,20 +86,12 @@ class DesktopHost {
   bool quitting() const { return quit_ || platform_->quitRequested; }
 
  private:
-  struct Finger {
-    int id = 0;
-    Vec2 position, last;
-    bool began = false;  // went down since the last frame
-    bool ended = false;  // went up since the last frame
-    bool moved = false;
-  };
   void UpdateBox();
   // Whether the renderer is GL drawn by a rasterizer on the CPU.
   bool GLIsSoftware() const;
   // Whether the machine shows a GPU device GL could draw with.
   static bool GpuPresent();
   Vec2 WindowToGame(float wx, float wy) const;  // window (logical) coordinates
-  int FreeFingerId() const;
   void BuildInput();
   // Waits out the rest of the frame's period (none when the present already
   // waited for the display).
@@ -119,13 +110,7 @@ class DesktopHost {
   Letterbox box_;
 
   // Input gathered between frames.
-  PointerTracker mouse_;
-  bool mouseDown_ = false;
-  bool mouseClicked_ = false;  // a click shorter than a frame still gets its down frame
-  bool mouseCanceled_ = false;
-  bool fingersCanceled_ = false;
-  Vec2 mouseAt_;
-  std::map<SDL_FingerID, Finger> fingers_;
+  TouchTracker touches_;
   bool backDown_ = false;
   bool quit_ = false;
 

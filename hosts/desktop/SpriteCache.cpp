@@ -21,6 +21,7 @@ SpriteCache::~SpriteCache() {
 }
 
 int SpriteCache::Bucket(float pixels) {
+  if (!(pixels < static_cast<float>(kMaxSide))) return kMaxSide;  // huge, infinite or no number
   int px = static_cast<int>(std::ceil(std::max(pixels, 1.f)));
   if (px <= 16) return 16;
   int pow2 = 1;
