@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/core/Scene.h"
@@ -60,7 +61,7 @@ bool DesktopHost::Open(const Options& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 90, 160);
-  bool software = options.offscreen || options.software;
+  bool software = options.offscreen || options.software || !GpuPresent();
   // SDL would put the software renderer's window surface on a GL texture
   // (Mesa's threads and a copy of the window each frame): the plain window
   // surface it is.
@@ -96,6 +97,19 @@ bool DesktopHost::Open(const Options& options) {
   UpdateBox();
   runtime_->SetScreen(box_.width, box_.height);
   return true;
+}
+
+bool DesktopHost::GpuPresent() {
+#ifdef __linux__
+  // GL without a GPU device is Mesa's CPU rasterizer: loading it alone costs
+  // tens of megabytes, for a picture SDL's software renderer makes cheaper.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return true;
+#endif
 }
 
 bool DesktopHost::GLIsSoftware() const {

@@ -89,6 +89,8 @@ class DesktopHost {
   void UpdateBox();
   // Whether the renderer is GL drawn by a rasterizer on the CPU.
   bool GLIsSoftware() const;
+  // Whether the machine shows a GPU device GL could draw with.
+  static bool GpuPresent();
   Vec2 WindowToGame(float wx, float wy) const;  // window (logical) coordinates
   void BuildInput();
   // Waits out the rest of the frame's period (none when the present already

@@ -38,6 +38,7 @@ DrawListPainter::DrawListPainter(SDL_Renderer* renderer, AssetLibrary& assets)
 DrawListPainter::~DrawListPainter() {
   if (white_) SDL_DestroyTexture(white_);
   if (camera_) SDL_DestroyTexture(camera_);
+  if (veil_) SDL_DestroyTexture(veil_);
 }
 
 void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
@@ -225,12 +226,42 @@ void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color colo
   if (color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
   SDL_FRect dst{item.position.x, boxHeight - (item.position.y + item.size.y), item.size.x,
                 item.size.y};
+  const int w = static_cast<int>(std::lround(item.size.x));
+  const int h = static_cast<int>(std::lround(item.size.y));
+  if (color.a < 1 && w * h >= kVeilArea) {
+    // A wide see-through fill (the dimming under a panel): a texture of its
+    // colour, alpha and size blends faster than a blended fill.
+    const Uint32 argb = Uint32{Channel(color.a)} << 24 | Uint32{Channel(color.r)} << 16 |
+                        Uint32{Channel(color.g)} << 8 | Uint32{Channel(color.b)};
+    if (!veil_ || w != veilWidth_ || h != veilHeight_ || argb != veilColour_) MakeVeil(w, h, argb);
+    if (veil_) {
+      SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
+                   static_cast<float>(h)};
+      SDL_RenderCopyF(renderer_, veil_, nullptr, &at);
+      return;
+    }
+  }
   // A fill, not a stretched texture: the software renderer blends a fill in
   // a fraction of the time of a scaled copy.
   SDL_SetRenderDrawBlendMode(renderer_, color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
                          Channel(color.a));
   SDL_RenderFillRectF(renderer_, &dst);
+}
+
+void DrawListPainter::MakeVeil(int w, int h, Uint32 argb) {
+  if (veil_) SDL_DestroyTexture(veil_);
+  veil_ = nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_FillRect(s, nullptr, argb);
+  veil_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (!veil_) return;
+  SDL_SetTextureBlendMode(veil_, SDL_BLENDMODE_BLEND);
+  veilWidth_ = w;
+  veilHeight_ = h;
+  veilColour_ = argb;
 }
 
 void DrawListPainter::DrawText(const DrawItem& item, float boxHeight) {

@@ -48,6 +48,7 @@ class DrawListPainter {
             bool pixelExact = false, bool opaque = false);
 
   void Remember(const DrawList& list, const Letterbox& box);
+  void MakeVeil(int w, int h, Uint32 argb);
 
   SDL_Renderer* renderer_;
   // The last picture painted, its names and texts held here (items point
@@ -58,6 +59,11 @@ class DrawListPainter {
   Letterbox shownBox_;
   bool painted_ = false;
   SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for turned rectangles
+  // The last wide see-through fill, as a texture of its size and colour.
+  static constexpr int kVeilArea = 256 * 256;
+  SDL_Texture* veil_ = nullptr;
+  int veilWidth_ = 0, veilHeight_ = 0;
+  Uint32 veilColour_ = 0;
 
   SpriteCache sprites_;
   TextCache texts_;
