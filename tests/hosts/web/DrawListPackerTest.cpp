@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
+#include <string>
 
 namespace groove {
 namespace {
@@ -64,14 +65,23 @@ TEST(DrawListPackerTest, SpritesAreNumberedOnceAndFieldsLandInTheirWords) {
 TEST(DrawListPackerTest, ThePaintersTableAgreesWithTheRecord) {
   std::ifstream file(GROOVE_TEST_DIR "/../hosts/web/js/record.js");
   ASSERT_TRUE(file) << "no hosts/web/js/record.js";
-  std::stringstream text;
-  text << file.rdbuf();
+  // The table's entries are the lines "name: number," (whatever follows the
+  // comma). Read without std::regex, whose inlined code GCC 12's sanitized
+  // build flags with a false maybe-uninitialized warning.
   std::map<std::string, int> table;
-  std::string js = text.str();
-  std::regex entry(R"(\n\s*(\w+): (\d+),)");
-  for (auto it = std::sregex_iterator(js.begin(), js.end(), entry); it != std::sregex_iterator();
-       ++it)
-    table[(*it)[1]] = std::stoi((*it)[2]);
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (std::string line; std::getline(file, line);) {
+    const size_t at = line.find_first_not_of(" \t");
+    const size_t colon = at == std::string::npos ? at : line.find(": ", at);
+    if (colon == std::string::npos || colon == at ||
+        !std::all_of(line.begin() + static_cast<std::ptrdiff_t>(at),
+                     line.begin() + static_cast<std::ptrdiff_t>(colon), word))
+      continue;
+    const size_t digits = colon + 2;
+    const size_t end = line.find_first_not_of("0123456789", digits);
+    if (end == std::string::npos || end == digits || line[end] != ',') continue;
+    table[line.substr(at, colon - at)] = std::stoi(line.substr(digits, end - digits));
+  }
   using Record = DrawListPacker::Record;
   const std::map<std::string, size_t> words = {
       {"kind", offsetof(Record, kind)},
