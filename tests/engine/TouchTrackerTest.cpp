@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace groove {
 namespace {
 
@@ -11,23 +14,26 @@ std::vector<Touch> Frame(TouchTracker& t) {
   return t.BuildFrame();
 }
 
+// The phase and finger id of each touch of a frame, in order.
+using Seen = std::vector<std::pair<TouchPhase, int>>;
+Seen Phases(const std::vector<Touch>& frame) {
+  Seen seen;
+  for (const Touch& touch : frame) seen.emplace_back(touch.phase, touch.fingerId);
+  return seen;
+}
+
 TEST(TouchTrackerTest, ATapShorterThanAFrameStillBeginsThenEnds) {
   TouchTracker t;
   t.FingerDown(77, {10, 20});
   t.FingerUp(77, {10, 20});
-  auto a = Frame(t);
-  ASSERT_EQ(a.size(), 1u);
-  EXPECT_EQ(a[0].phase, TouchPhase::Began);
-  EXPECT_EQ(a[0].fingerId, 0);
-  auto b = Frame(t);
-  ASSERT_EQ(b.size(), 1u);
-  EXPECT_EQ(b[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(Phases(Frame(t)), (Seen{{TouchPhase::Began, 0}}));
+  EXPECT_EQ(Phases(Frame(t)), (Seen{{TouchPhase::Ended, 0}}));
   EXPECT_TRUE(Frame(t).empty());
 }
 
 // A host may give a new finger the identifier of one lifted in the same
-// frame (SDL and browsers may reuse them): the lifted one still ends, the new one
-// begins beside it.
+// frame (SDL and browsers may reuse them): the lifted one still ends, the
+// new one begins beside it (0 is still the lifted finger's this frame).
 TEST(TouchTrackerTest, AnIdentifierUsedAgainWithinAFrameIsANewFinger) {
   TouchTracker t;
   t.FingerDown(5, {1, 1});
@@ -35,17 +41,11 @@ TEST(TouchTrackerTest, AnIdentifierUsedAgainWithinAFrameIsANewFinger) {
   t.FingerUp(5, {2, 2});
   t.FingerDown(5, {7, 7});
   auto a = Frame(t);
+  EXPECT_EQ(Phases(a), (Seen{{TouchPhase::Ended, 0}, {TouchPhase::Began, 1}}));
   ASSERT_EQ(a.size(), 2u);
-  EXPECT_EQ(a[0].phase, TouchPhase::Ended);
-  EXPECT_EQ(a[0].fingerId, 0);
-  EXPECT_EQ(a[1].phase, TouchPhase::Began);
-  EXPECT_EQ(a[1].fingerId, 1);  // 0 is still the lifted finger's this frame
   EXPECT_FLOAT_EQ(a[1].position.x, 7);
   t.FingerMove(5, {8, 7});  // moves the new finger
-  auto b = Frame(t);
-  ASSERT_EQ(b.size(), 1u);
-  EXPECT_EQ(b[0].phase, TouchPhase::Moved);
-  EXPECT_EQ(b[0].fingerId, 1);
+  EXPECT_EQ(Phases(Frame(t)), (Seen{{TouchPhase::Moved, 1}}));
 }
 
 TEST(TouchTrackerTest, FingersKeepTheLowestFreeIdWhileDown) {
@@ -78,20 +78,13 @@ TEST(TouchTrackerTest, FingersKeepTheLowestFreeIdWhileDown) {
 TEST(TouchTrackerTest, TheMouseIsTheFirstFingerAndBlurCancelsEverything) {
   TouchTracker t;
   t.MouseDown({4, 4});
-  auto a = Frame(t);
-  ASSERT_EQ(a.size(), 1u);
-  EXPECT_EQ(a[0].fingerId, 0);
-  EXPECT_EQ(a[0].phase, TouchPhase::Began);
+  EXPECT_EQ(Phases(Frame(t)), (Seen{{TouchPhase::Began, 0}}));
   t.FingerDown(9, {8, 8});
   t.MouseMove({6, 4});
-  auto b = Frame(t);
-  ASSERT_EQ(b.size(), 2u);
-  EXPECT_EQ(b[0].phase, TouchPhase::Moved);
-  EXPECT_EQ(b[1].fingerId, 1);  // 0 is the mouse's while its button is held
+  // 0 is the mouse's while its button is held.
+  EXPECT_EQ(Phases(Frame(t)), (Seen{{TouchPhase::Moved, 0}, {TouchPhase::Began, 1}}));
   t.CancelAll();
-  auto c = Frame(t);
-  ASSERT_EQ(c.size(), 2u);
-  for (const Touch& touch : c) EXPECT_EQ(touch.phase, TouchPhase::Canceled);
+  EXPECT_EQ(Phases(Frame(t)), (Seen{{TouchPhase::Canceled, 0}, {TouchPhase::Canceled, 1}}));
   EXPECT_TRUE(Frame(t).empty());
   EXPECT_EQ(t.fingersDown(), 0);
 }

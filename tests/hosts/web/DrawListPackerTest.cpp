@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace groove {
 namespace {
@@ -64,22 +65,22 @@ TEST(DrawListPackerTest, SpritesAreNumberedOnceAndFieldsLandInTheirWords) {
 TEST(DrawListPackerTest, ThePaintersTableAgreesWithTheRecord) {
   std::ifstream file(GROOVE_TEST_DIR "/../hosts/web/js/record.js");
   ASSERT_TRUE(file) << "no hosts/web/js/record.js";
-  // Entries are lines `name: number,` (a plain scan: GCC 12 warns inside
-  // std::regex at -O1, and warnings are errors).
+  // The table's entries are the lines "name: number," (whatever follows the
+  // comma). Read without std::regex, whose inlined code GCC 12's sanitized
+  // build flags with a false maybe-uninitialized warning.
   std::map<std::string, int> table;
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   for (std::string line; std::getline(file, line);) {
-    const size_t start = line.find_first_not_of(' ');
-    const size_t colon = line.find(": ");
-    if (start == std::string::npos || colon == std::string::npos || line.back() != ',') continue;
-    const std::string name = line.substr(start, colon - start);
-    const std::string number = line.substr(colon + 2, line.size() - colon - 3);
-    const bool word = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
-    const bool digits = !number.empty() && std::all_of(number.begin(), number.end(), [](char c) {
-      return std::isdigit(static_cast<unsigned char>(c));
-    });
-    if (word && digits) table[name] = std::stoi(number);
+    const size_t at = line.find_first_not_of(" \t");
+    const size_t colon = at == std::string::npos ? at : line.find(": ", at);
+    if (colon == std::string::npos || colon == at ||
+        !std::all_of(line.begin() + static_cast<std::ptrdiff_t>(at),
+                     line.begin() + static_cast<std::ptrdiff_t>(colon), word))
+      continue;
+    const size_t digits = colon + 2;
+    const size_t end = line.find_first_not_of("0123456789", digits);
+    if (end == std::string::npos || end == digits || line[end] != ',') continue;
+    table[line.substr(at, colon - at)] = std::stoi(line.substr(digits, end - digits));
   }
   using Record = DrawListPacker::Record;
   const std::map<std::string, size_t> words = {
