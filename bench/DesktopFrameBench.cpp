@@ -43,17 +43,27 @@ DesktopHost* Host() {
   return host.get();
 }
 
+// A frame that paints (as every frame does while something moves); with
+// still=1, the same screen left alone, which is not painted again.
 void BM_DesktopFrame(benchmark::State& state) {
   DesktopHost* h = Host();
+  const bool still = state.range(0) != 0;
+  const uint64_t paintedBefore = h->paintedFrames();
   for (auto _ : state) {
     h->PrepareScreen();
     h->runtime().Frame(1.0 / 60);
+    if (!still) h->Repaint();
     h->Draw();
     h->Present();
   }
   state.counters["items"] = static_cast<double>(h->runtime().drawList().items.size());
+  state.counters["painted"] = benchmark::Counter(
+      static_cast<double>(h->paintedFrames() - paintedBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DesktopFrame)
+    ->ArgName("still")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -1,10 +1,12 @@
 // Frame cost of the runtime with a busy scene: 1,000 objects that each have
 // a body, a trigger collider and an Update, drifting through each other so
-// that contacts keep starting; once as that alone, once with a sprite on
-// every object as well (visibility and the draw list on top). Also counts heap allocations per
-// frame in that steady state (the per-frame path must not allocate).
+// that contacts keep starting (bench/BusyWorld.h); once as that alone, once
+// with a sprite on every object as well (visibility and the draw list on
+// top); then without sprites from 100 to 100,000 objects at the same density. Also counts heap
+// allocations per frame in that steady state (the per-frame path must not allocate).
 #include <benchmark/benchmark.h>
 
+#include "bench/BusyWorld.h"
 #include "bench/CountingAllocator.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -53,25 +55,26 @@ void Build(BusyScene& world, int count, bool sprites) {
   GameObject* cam = s.CreateObject("Main Camera");
   cam->tag = "MainCamera";
   cam->AddComponent<Camera>();
-  Random& rnd = world.runtime.random;
-  rnd.Seed(42);
+  const bench::BusyWorld busy = bench::BusyWorld::Make(count);
   for (int i = 0; i < count; ++i) {
+    const bench::BusyBody& b = busy.bodies[static_cast<size_t>(i)];
     GameObject* go = s.CreateObject("thing");
     go->tag = i % 3 == 0 ? "Coin2" : "Obstacle";
-    go->localPosition = {rnd.Range(-8.f, 8.f), rnd.Range(-12.f, 12.f), 0};
-    auto* body = go->AddComponent<Rigidbody2D>();
-    body->velocity = {rnd.Range(-2.f, 2.f), rnd.Range(-3.f, 3.f)};
-    if (i % 2 == 0) {
-      go->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    go->localPosition = {b.position.x, b.position.y, 0};
+    go->AddComponent<Rigidbody2D>()->velocity = b.velocity;
+    if (b.circle) {
+      go->AddComponent<CircleCollider2D>()->radius = b.radius;
     } else {
-      go->AddComponent<BoxCollider2D>()->size = {0.4f, 0.3f};
+      go->AddComponent<BoxCollider2D>()->size = b.size;
     }
     if (sprites) {
       auto* sprite = go->AddComponent<SpriteRenderer>();
       sprite->sprite.SetName(i % 3 == 0 ? "coin" : "bullet");
       sprite->sortingOrder = i % 4;
     }
-    go->AddComponent<BenchDrifter>();
+    auto* drifter = go->AddComponent<BenchDrifter>();
+    drifter->halfWidth = busy.halfWidth;
+    drifter->halfHeight = busy.halfHeight;
   }
   world.runtime.SetScene(std::move(scene));
   // Warm up: every list and scratch buffer reaches its steady size.
@@ -97,11 +100,23 @@ void BM_EngineFrame(benchmark::State& state) {
       frames ? static_cast<double>(world.Contacts() - contactsBefore) / static_cast<double>(frames)
              : 0);
   state.counters["draw_items"] = static_cast<double>(world.runtime.drawList().items.size());
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(state.range(0)),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineFrame)
     ->ArgNames({"objects", "sprites"})
     ->Args({1000, 0})
     ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
+// The cost per object as the world grows at the same density: it should
+// stay about flat (ns_per_object at 100k within 1.5 times that at 1k).
+BENCHMARK(BM_EngineFrame)
+    ->Name("BM_EngineScaling")
+    ->ArgNames({"objects", "sprites"})
+    ->Args({100, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

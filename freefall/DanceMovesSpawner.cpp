@@ -37,8 +37,13 @@ void DanceMovesSpawner::SpawnDanceMoves() {
   // first spawn after it can follow at once.
   spawnTimer += time().deltaTime;
   if (!gameManager || !(gameManager->tutorialCompleted)) return;
-  StandaloneSpawn::Step(scene(), random(), danceMoves, minTimeToSpawn, maxTimeToSpawn, leftLimit,
-                        rightLimit, spawnTimer, nextSpawnIn, spawn, danceMoveIndex);
+  StandaloneSpawn::Step(scene(), random(),
+                        {.templates = danceMoves,
+                         .minTime = minTimeToSpawn,
+                         .maxTime = maxTimeToSpawn,
+                         .leftLimit = leftLimit,
+                         .rightLimit = rightLimit},
+                        {spawnTimer, nextSpawnIn, spawn, danceMoveIndex});
 }
 
 GROOVE_COMPONENT(DanceMovesSpawner)

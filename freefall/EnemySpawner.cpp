@@ -37,8 +37,13 @@ void EnemySpawner::SpawnEnemies() {
   // first spawn after it can follow at once.
   spawnTimer += time().deltaTime;
   if (!gameManager || !(gameManager->tutorialPhase >= 1)) return;
-  StandaloneSpawn::Step(scene(), random(), Enemies, minTimeToSpawn, maxTimeToSpawn, leftLimit,
-                        rightLimit, spawnTimer, nextSpawnIn, spawn, enemyType);
+  StandaloneSpawn::Step(scene(), random(),
+                        {.templates = Enemies,
+                         .minTime = minTimeToSpawn,
+                         .maxTime = maxTimeToSpawn,
+                         .leftLimit = leftLimit,
+                         .rightLimit = rightLimit},
+                        {spawnTimer, nextSpawnIn, spawn, enemyType});
 }
 
 GROOVE_COMPONENT(EnemySpawner)

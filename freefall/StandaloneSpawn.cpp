@@ -23,21 +23,19 @@ void StandaloneSpawn::Limits(const Scene& scene, int screenWidth, int screenHeig
   leftLimit = kEdgeMargin - x;
 }
 
-void StandaloneSpawn::Step(Scene& scene, Random& random,
-                           const std::vector<Ref<GameObject>>& templates, float minTime,
-                           float maxTime, float leftLimit, float rightLimit, float& spawnTimer,
-                           float& nextSpawnIn, bool& spawn, int& index) {
-  if (!spawn) {
-    spawn = true;
-    nextSpawnIn = random.Range(minTime, maxTime);
+void StandaloneSpawn::Step(Scene& scene, Random& random, const Definition& what,
+                           const Timer& timer) {
+  if (!timer.spawn) {
+    timer.spawn = true;
+    timer.nextSpawnIn = random.Range(what.minTime, what.maxTime);
   }
-  if (!(nextSpawnIn < spawnTimer) || templates.empty()) return;
-  index = random.Range(0, static_cast<int>(templates.size()));
-  const float x = random.Range(leftLimit, rightLimit);
-  if (const GameObject* t = templates[static_cast<size_t>(index)].get())
+  if (!(timer.nextSpawnIn < timer.spawnTimer) || what.templates.empty()) return;
+  timer.index = random.Range(0, static_cast<int>(what.templates.size()));
+  const float x = random.Range(what.leftLimit, what.rightLimit);
+  if (const GameObject* t = what.templates[static_cast<size_t>(timer.index)].get())
     scene.Instantiate(*t, {x, kSpawnY, 0}, 0);
-  spawnTimer = 0;
-  spawn = false;
+  timer.spawnTimer = 0;
+  timer.spawn = false;
 }
 
 }  // namespace groove

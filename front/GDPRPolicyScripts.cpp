@@ -75,7 +75,7 @@ void GDPRPolicyScripts::LoadData() {
   if (!files.Exists(kFileName)) return;
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!files.Read(kFileName, bytes, &error)) {
+  if (!files.Read(kFileName, bytes, &error, kMaxFileBytes)) {
     log().Write(std::string("GDPRPolicyScripts: could not read ") + kFileName + " in " +
                 files.Root() + ": " + error + "; asking for consent again");
     return;

@@ -4,6 +4,8 @@
 // terms and their confirmations, and quits a few seconds after a decline.
 #pragma once
 
+#include <cstddef>
+
 #include <memory>
 #include <string>
 
@@ -21,6 +23,8 @@ struct GDPRPlayerDecision;
 class GDPRPolicyScripts final : public Component {
  public:
   static constexpr const char* kFileName = "gdprPlayerDesicion.gs";
+  // A good file is a few hundred bytes; anything past this is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 4096;
   static constexpr int kGameScene = 1;
   static constexpr float kCountdownSeconds = 5;
   static constexpr const char* kCloseState = "GDPR Confirmation Panel Close";

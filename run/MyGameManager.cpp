@@ -788,6 +788,8 @@ void MyGameManager::PauseGame() {
     paused = true;
     time().targetFrameRate = 15;
     SetActive(pausePanel, true);
+    // A paused game may be left for good: the run's coins are kept now.
+    if (playerDataManager) playerDataManager->SaveData();
   } else {
     time().targetFrameRate = 60;
     if (pausedDuringGame) {

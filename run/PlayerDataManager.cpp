@@ -202,6 +202,10 @@ void PlayerDataManager::Update() {
   if (++steadyFrames_ >= kSettleFrames) SaveData();
 }
 
+void PlayerDataManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) SaveData();
+}
+
 void PlayerDataManager::Apply(const SavedGame& g) {
   coinsKnown_ = true;
   coinsOnDisk_ = g.coins;

@@ -47,6 +47,10 @@ class PlayerDataManager : public Component {
   // run's end to reach the disk.
   static constexpr int kSettleFrames = 30;
   void Update() override;
+  // A game that loses focus may be closed or killed without another word (a
+  // phone does this to apps in the background, a player closes the window):
+  // what the player holds is saved then, in a run or not.
+  void OnApplicationFocus(bool hasFocus) override;
 
   // False once an unreadable file could not be set aside: the game then
   // plays on without saving rather than overwrite it.

@@ -129,14 +129,9 @@ void SettingsManager::Load() {
   if (!files.Exists(kFileName)) return;  // first start: sound on, nothing else changed
   std::vector<uint8_t> bytes;
   std::string error;
-  if (!files.Read(kFileName, bytes, &error)) {
+  if (!files.Read(kFileName, bytes, &error, kMaxFileBytes)) {
     log().Write(std::string("Settings: cannot read ") + kFileName + ": " + error +
                 "; sound stays on");
-    return;
-  }
-  if (bytes.size() > 256) {
-    log().Write(std::string("Settings: ") + kFileName + " is " + std::to_string(bytes.size()) +
-                " bytes, not a settings file; sound stays on");
     return;
   }
   Choices c;

@@ -7,6 +7,8 @@
 // listed HUD elements across the screen.
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ class Text;
 class SettingsManager final : public Component {
  public:
   static constexpr const char* kFileName = "Settings.txt";
+  // Two short lines; a longer file is not a settings file and is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 256;
 
   static void Describe(Schema<SettingsManager>& s);
 

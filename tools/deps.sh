@@ -4,7 +4,7 @@
 set -euo pipefail
 
 GROOVE_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
@@ -15,6 +15,11 @@ GROOVE_PACKAGES=(
 # chromium, node (whose npm installs playwright-core into node_modules/) and
 # fonttools, which cuts the game font down to the characters it shows.
 GROOVE_WEB_PACKAGES=(emscripten chromium nodejs python3-fonttools)
+
+# Optional for the build (CMake skips what needs them, with a message): the
+# peer physics engine the engine benchmark is set beside, and a virtual X
+# display for measuring the game in a real window where there is no screen.
+GROOVE_BENCH_PACKAGES=(libbox2d-dev xvfb)
 
 groove_install_missing() {
   local missing=()

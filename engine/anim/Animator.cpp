@@ -174,7 +174,23 @@ void Animator::ResetParameters() {
 void Animator::Rebind() {
   if (!asset_) return;
   ResetParameters();
+  roomKept_ = false;
   EnterState(asset_->defaultState);
+}
+
+void Animator::KeepRoomForSprites() {
+  GameObject& self = gameObject();
+  for (const auto& st : asset_->states)
+    for (const auto& curve : st.clip->curves) {
+      if (curve.property != Property::Sprite) continue;
+      GameObject* target = curve.path.empty() ? &self : self.FindChild(curve.path);
+      bool isSprite = false;
+      Component* c = target ? CurveComponent(*target, curve, isSprite) : nullptr;
+      if (!c) continue;
+      Sprite& sprite =
+          isSprite ? static_cast<SpriteRenderer*>(c)->sprite : static_cast<Image*>(c)->sprite;
+      for (const Sprite& want : curve.sprites) sprite.name.reserve(want.name.size());
+    }
 }
 
 void Animator::EnterState(int index) {
@@ -254,6 +270,8 @@ void Animator::CheckTransitions() {
 }
 
 void Animator::Bind() {
+  if (!roomKept_) KeepRoomForSprites();
+  roomKept_ = true;
   bindings_.clear();  // capacity was reserved for the largest clip at load
   const AnimationClip& clip = *asset_->states[static_cast<size_t>(stateIndex_)].clip;
   GameObject& self = gameObject();

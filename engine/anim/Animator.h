@@ -73,6 +73,10 @@ class Animator final : public Component {
   void EnterState(int index);
   void ResetParameters();
   void Bind();
+  // Room in every sprite a curve of the controller's clips sets, for the
+  // longest name it sets: entering states and posing then never allocate.
+  // Done at the first binding, once the animator sits on its object.
+  void KeepRoomForSprites();
   void CheckTransitions();
   void Step(double dt);
   bool FireEvents(const AnimationClip& clip, double from, double to, bool inclusive);
@@ -90,6 +94,7 @@ class Animator final : public Component {
   float normalizedTime_ = 0;
   bool startPending_ = false;  // events at time 0 of the state are still due
   bool bound_ = false;
+  bool roomKept_ = false;     // KeepRoomForSprites ran for this controller
   unsigned stateSerial_ = 0;  // goes up at every state start, so events can tell
   std::vector<Binding> bindings_;
 };

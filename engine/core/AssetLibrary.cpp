@@ -2,13 +2,12 @@
 #include "engine/core/AssetLibrary.h"
 
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/SpriteInfo.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Sprite.h"
 
 namespace groove {
@@ -56,9 +55,10 @@ SpriteInfo ReadSvgInfo(const std::string& root, const std::string& name) {
   SpriteInfo info;
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
     return info;
-  std::ifstream in(root + "/art/" + name + ".svg");
-  if (!in) return info;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!Files::ReadPath(root + "/art/" + name + ".svg", name, text, nullptr,
+                       AssetLibrary::kMaxFileBytes))
+    return info;
   auto open = text.find("<svg");
   if (open == std::string::npos) return info;
   std::string head = text.substr(open, text.find('>', open) - open);
@@ -91,12 +91,11 @@ std::string AssetLibrary::Resolve(const std::string& path) const {
 }
 
 Json AssetLibrary::ReadJsonFile(const std::string& path) const {
-  std::ifstream in(Resolve(path));
-  if (!in) throw LoadError(path + ": cannot open the file");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text, error;
+  if (!Files::ReadPath(Resolve(path), path, text, &error, kMaxFileBytes))
+    throw LoadError(error.rfind("open ", 0) == 0 ? path + ": cannot open the file" : error);
   try {
-    return Json::parse(ss.str(), nullptr, true, true);
+    return Json::parse(text, nullptr, true, true);
   } catch (const Json::exception& e) {
     throw LoadError(path + ": not valid JSON: " + e.what());
   }

@@ -33,6 +33,10 @@ class AssetLibrary {
   const std::string& Root() const { return root_; }
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
   std::string Resolve(const std::string& path) const;  // relative paths go under the root
+  // Scenes, prefabs, clips and art are read whole; a file past this (the
+  // largest scene is a third of a megabyte) or one that is not a regular
+  // file, say a device a recording names, is refused unread.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
   // Reads a whole JSON file (comments allowed); throws LoadError naming it.
   Json ReadJsonFile(const std::string& path) const;
 

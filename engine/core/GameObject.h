@@ -37,8 +37,15 @@ class alignas(64) GameObject final : public Object {
  private:
   // Whether the object is active in its hierarchy, as last walked out, and
   // the count of changes to activity it holds for. Switching any object on
-  // or off or moving one in a hierarchy moves the count on, in every scene
-  // at once: the runtime is single-threaded, like its handle table.
+  // or off or moving one in a hierarchy moves the count on. The count is
+  // process-wide, on purpose: activeInHierarchy() is asked of every
+  // component in every per-frame pass and compares against it inline; a
+  // count in the scene would be one more read, through scene_, of a line
+  // the pass does not otherwise touch. What that costs two runtimes (or
+  // scenes) in one process: a change in one makes the other's parented
+  // objects walk their parents once more (a few pointer steps, never a wrong
+  // answer), and both must run on one thread, like the handle table
+  // (ObjectTable.h).
   mutable uint64_t activitySeen_ = 0;
   mutable bool activeSeen_ = false;
   static inline uint64_t activityChanges_ = 1;

@@ -62,7 +62,7 @@ void Runtime::Frame(double dt) {
     const double normal = time.targetFrameRate > 0 ? 1.0 / time.targetFrameRate : 1.0 / 60.0;
     if (dt > normal) dt = normal;
   }
-  int steps = time.BeginFrame(dt);
+  int steps = time.BeginFrame(dt, &log);
 
   running_.swap(posted_);
   for (auto& task : running_) task();

@@ -2,13 +2,31 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Log.h"
 
 namespace groove {
 
-int Time::BeginFrame(double realSeconds) {
+void Time::SetTimeScale(double scale, Log* log) {
+  if (scale >= 0 && scale <= kMaximumTimeScale) {
+    timeScale = static_cast<float>(scale);
+    return;
+  }
+  timeScale = scale > kMaximumTimeScale ? kMaximumTimeScale : 0.f;
+  if (log) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Time: a time scale of %g is outside 0 to %g; it is %g", scale,
+                  static_cast<double>(kMaximumTimeScale), static_cast<double>(timeScale));
+    log->Write(line);
+  }
+}
+
+int Time::BeginFrame(double realSeconds, Log* log) {
+  if (!(timeScale >= 0 && timeScale <= kMaximumTimeScale)) SetTimeScale(timeScale, log);
   float real = static_cast<float>(std::clamp(realSeconds, 0.0, double{kMaximumDeltaTime}));
   unscaledDeltaTime = real;
-  deltaTime = real * (timeScale > 0 ? timeScale : 0.f);
+  deltaTime = real * timeScale;
   time += deltaTime;
   unscaledTime += real;
   ++frameCount;

@@ -6,9 +6,18 @@
 
 namespace groove {
 
+class Log;
+
 struct Time {
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr float kMaximumDeltaTime = 1.f / 3.f;
+  // The fastest the world may run. A frame then brings at most
+  // kMaximumDeltaTime * 100 / kFixedDeltaTime = 1,667 physics steps, so
+  // the step count cannot overflow, and the accumulator stays under 34 s,
+  // where a float's spacing (4e-6 s) is far below a step: every step taken
+  // off it shrinks it, and the loop that takes them always ends. The game's
+  // own scales (0, the default 1, a dive's boost of 2) lie well inside.
+  static constexpr float kMaximumTimeScale = 100.f;
 
   float timeScale = 1.f;
   float deltaTime = 0;          // real frame time (capped) times timeScale
@@ -21,7 +30,11 @@ struct Time {
   float fixedAccumulator = 0;
 
   // Starts a frame of the given real length; returns the physics steps due.
-  int BeginFrame(double realSeconds);
+  // A time scale set out of bounds is brought back first (a line in log).
+  int BeginFrame(double realSeconds, Log* log = nullptr);
+  // Sets the time scale within [0, kMaximumTimeScale]: a larger one is the
+  // maximum, a negative one or no number at all 0, each with a line in log.
+  void SetTimeScale(double scale, Log* log);
 };
 
 }  // namespace groove

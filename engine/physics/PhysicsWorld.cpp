@@ -114,6 +114,15 @@ void PhysicsWorld::KeepRoomFor(size_t colliders) {
 
 void PhysicsWorld::Step(Scene& scene, float dt) {
   KeepRoomFor(scene.colliders.capacity());
+  Integrate(scene, dt);
+  const Spread spread = Gather(scene);
+  Sort(spread.alongY);
+  Detect(Sweep(spread));
+  Dispatch(scene);
+}
+
+// Bodies move by their velocity (and gravity, where they take it).
+void PhysicsWorld::Integrate(Scene& scene, float dt) {
   for (Rigidbody2D* b : scene.bodies) {
     if (!b->simulated || !b->gameObject().activeInHierarchy()) continue;
     if (b->gravityScale != 0) b->velocity.y += kGravity * b->gravityScale * dt;
@@ -126,13 +135,16 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     }
     if (b->angularVelocity != 0) go.localEulerAngles.z += b->angularVelocity * dt;
   }
+}
 
+// This step's live colliders and their bounds, in the scene's order.
+PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
   entries_.clear();
+  Spread spread;
   double sum[2] = {0, 0}, sumSq[2] = {0, 0};
-  // Per axis (x, y), for the strips below: the bounds' reach and the sum of
-  // their extents, gathered here to spare another pass over the entries.
-  float reachMin[2] = {0, 0}, reachMax[2] = {0, 0};
-  double extentSum[2] = {0, 0};
+  float* reachMin = spread.reachMin;
+  float* reachMax = spread.reachMax;
+  double* extentSum = spread.extentSum;
   static const ComponentType* const boxType = Registry::Get().Of<BoxCollider2D>();
   static const ComponentType* const circleType = Registry::Get().Of<CircleCollider2D>();
   for (Collider2D* c : scene.colliders) {
@@ -187,7 +199,12 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   // Sweep along the axis the colliders are spread over most (portrait
   // screens usually make that y), so that fewer pairs share an interval.
   double n = entries_.empty() ? 1.0 : static_cast<double>(entries_.size());
-  bool alongY = sumSq[1] - sum[1] * sum[1] / n > sumSq[0] - sum[0] * sum[0] / n;
+  spread.alongY = sumSq[1] - sum[1] * sum[1] / n > sumSq[0] - sum[0] * sum[0] / n;
+  return spread;
+}
+
+// order_: entries_ by the start of their bounds along the sweep axis.
+void PhysicsWorld::Sort(bool alongY) {
   auto lo = [&](uint32_t i) { return alongY ? entries_[i].min.y : entries_[i].min.x; };
   bool same = alongY == orderAlongY_ && orderFor_.size() == entries_.size();
   for (size_t i = 0; same && i < entries_.size(); ++i) same = orderFor_[i] == entries_[i].collider;
@@ -209,13 +226,19 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     if (!InsertionSortHigh32(sortKeys_)) RadixSortHigh32(sortKeys_, sortSpare_);
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(sortKeys_[i]);
   }
+}
+
+// The candidate pairs, as indices into entries_: bounds that meet, each
+// pair once. Returns how many of candidates_ are in use.
+size_t PhysicsWorld::Sweep(const Spread& spread) {
+  const bool alongY = spread.alongY;
   // Strips across the sweep axis, a few colliders wide; a collider sits in
   // every strip it reaches, and a pair is judged only in the strip where the
   // later of its two cross-axis starts lies, so it is found once.
   const size_t count = order_.size();
   const int cross = alongY ? 0 : 1;
-  const float crossMin = reachMin[cross], crossMax = reachMax[cross];
-  const double extent = extentSum[cross];
+  const float crossMin = spread.reachMin[cross], crossMax = spread.reachMax[cross];
+  const double extent = spread.extentSum[cross];
   float span = crossMax - crossMin;
   float stripWidth = count ? std::max(4.f * static_cast<float>(extent / static_cast<double>(count)),
                                       span / kMaxStrips)
@@ -273,6 +296,12 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
       }
     }
   }
+  return candidateCount;
+}
+
+// The pairs that overlap now under the pair rules, and of them the begins:
+// those that did not overlap at the last step.
+void PhysicsWorld::Detect(size_t candidateCount) {
   current_.clear();
   for (size_t c = 0; c < candidateCount; ++c) {
     const Entry& a = entries_[candidates_[c].first];
@@ -296,8 +325,10 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
     SetInsert(scratch_, pair.key);
   }
   previous_.swap(scratch_);
+}
 
-  // Dispatch after detection, so handlers see a consistent step. Destroys are
+void PhysicsWorld::Dispatch(Scene& scene) {
+  // After detection, so handlers see a consistent step. Destroys are
   // deferred, so every collider here is still alive; one may have been
   // switched off by an earlier handler, and then it hears nothing more.
   for (const Pair& pair : begins_) {

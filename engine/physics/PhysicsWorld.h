@@ -37,6 +37,22 @@ class PhysicsWorld {
     bool isTrigger;
     uint32_t serial;
   };
+  // What the gathering learnt of the colliders' spread, for the sort and
+  // the strips: per axis (x, y), the bounds' reach and the sum of their
+  // extents, and the axis to sweep along.
+  struct Spread {
+    float reachMin[2] = {0, 0}, reachMax[2] = {0, 0};
+    double extentSum[2] = {0, 0};
+    bool alongY = false;
+  };
+  // The stages of a step, in order.
+  void Integrate(Scene& scene, float dt);
+  Spread Gather(Scene& scene);
+  void Sort(bool alongY);
+  size_t Sweep(const Spread& spread);
+  void Detect(size_t candidateCount);
+  void Dispatch(Scene& scene);
+
   static bool ShapesOverlap(const Entry& a, const Entry& b);
   // Open-addressed set of pair keys (0 marks a free slot).
   static void SetInsert(std::vector<uint64_t>& set, uint64_t key);

@@ -2,6 +2,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,10 +30,60 @@ bool FailAndUnlink(std::string* error, const std::string& what, const std::strin
 }
 }  // namespace
 
+Files::~Files() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
 void Files::SetRoot(std::string folder) {
   root_ = std::move(folder);
   std::error_code ec;
   std::filesystem::create_directories(root_, ec);
+}
+
+bool Files::Lock(std::string* error) {
+  if (lockFd_ >= 0) return true;
+  const std::string path = PathOf(kLockName);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return Fail(error, "open " + path);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err != EWOULDBLOCK) return Fail(error, "lock " + path, err);
+    refusal_ = "the game is already running with the data folder " + root_ +
+               ": nothing is saved here until it ends";
+    if (error) *error = refusal_;
+    return false;
+  }
+  lockFd_ = fd;
+  RemoveLeftTemporaries();
+  return true;
+}
+
+namespace {
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryTail = 6;  // mkostemp's XXXXXX
+}  // namespace
+
+bool Files::IsTemporaryName(const std::string& name) {
+  const size_t mark = std::strlen(kTemporaryMark);
+  return name.size() > 1 + mark + kTemporaryTail && name[0] == '.' &&
+         name.compare(name.size() - kTemporaryTail - mark, mark, kTemporaryMark) == 0;
+}
+
+int Files::RemoveLeftTemporaries() {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(root_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (IsTemporaryName(name) && Exists(name) && ::unlink(PathOf(name).c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool Files::Refused(std::string* error) const {
+  if (refusal_.empty()) return false;
+  if (error) *error = refusal_;
+  return true;
 }
 
 bool Files::IsPlainName(const std::string& name) {
@@ -55,20 +106,39 @@ bool Files::Read(const std::string& name, std::vector<uint8_t>& out, std::string
     if (error) *error = "not a plain file name: " + name;
     return false;
   }
-  int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Fail(error, "open " + name);
-  const auto tooLarge = [&](const std::string& size) {
+  return ReadPath(PathOf(name), name, out, error, maxBytes);
+}
+
+namespace {
+// Reads into any byte container (a vector for saves, a string for text).
+template <class Bytes>
+bool ReadBounded(const std::string& path, const std::string& label, Bytes& out, std::string* error,
+                 size_t maxBytes) {
+  out.clear();
+  // O_NONBLOCK: a pipe planted under the name must not hold the game at open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Fail(error, "open " + label);
+  const auto refuse = [&](const std::string& why) {
     ::close(fd);
     out.clear();
-    if (error)
-      *error = name + " has " + size + "more than the " + std::to_string(maxBytes) +
-               " bytes it may have";
+    if (error) *error = label + " " + why;
     return false;
   };
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uintmax_t>(st.st_size) > maxBytes)
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return Fail(error, "stat " + label, err);
+  }
+  if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
+  const auto tooLarge = [&](const std::string& size) {
+    return refuse("has " + size + "more than the " + std::to_string(maxBytes) +
+                  " bytes it may have");
+  };
+  if (st.st_size > 0 && static_cast<uintmax_t>(st.st_size) > maxBytes)
     return tooLarge(std::to_string(st.st_size) + " bytes, ");
-  uint8_t buf[4096];
+  if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buf[4096];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
@@ -76,7 +146,7 @@ bool Files::Read(const std::string& name, std::vector<uint8_t>& out, std::string
       const int err = errno;
       ::close(fd);
       out.clear();
-      return Fail(error, "read " + name, err);
+      return Fail(error, "read " + label, err);
     }
     if (n == 0) break;
     // A file that grows while it is read, or reports no size, is held to
@@ -87,6 +157,17 @@ bool Files::Read(const std::string& name, std::vector<uint8_t>& out, std::string
   ::close(fd);
   return true;
 }
+}  // namespace
+
+bool Files::ReadPath(const std::string& path, const std::string& label, std::vector<uint8_t>& out,
+                     std::string* error, size_t maxBytes) {
+  return ReadBounded(path, label, out, error, maxBytes);
+}
+
+bool Files::ReadPath(const std::string& path, const std::string& label, std::string& out,
+                     std::string* error, size_t maxBytes) {
+  return ReadBounded(path, label, out, error, maxBytes);
+}
 
 bool Files::WriteAtomic(const std::string& name, const std::vector<uint8_t>& bytes,
                         std::string* error) {
@@ -94,9 +175,12 @@ bool Files::WriteAtomic(const std::string& name, const std::vector<uint8_t>& byt
     if (error) *error = "not a plain file name: " + name;
     return false;
   }
-  const std::string tmp = PathOf("." + name + ".tmp");
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "create " + tmp);
+  if (Refused(error)) return false;
+  // A name no other write can have: mkostemp creates it exclusively.
+  std::string tmp = PathOf("." + name + kTemporaryMark + std::string(kTemporaryTail, 'X'));
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return Fail(error, "create a temporary file for " + name + " in " + root_);
+  ::fchmod(fd, 0644);  // mkostemp's 0600 would hide the save from the player's other tools
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -124,13 +208,14 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
     if (error) *error = "not a plain file name";
     return false;
   }
+  if (Refused(error)) return false;
   if (::rename(PathOf(from).c_str(), PathOf(to).c_str()) != 0) return Fail(error, "rename " + from);
   if (afterWrite_) afterWrite_();
   return true;
 }
 
 bool Files::Remove(const std::string& name) {
-  return IsPlainName(name) && ::unlink(PathOf(name).c_str()) == 0;
+  return IsPlainName(name) && !Refused(nullptr) && ::unlink(PathOf(name).c_str()) == 0;
 }
 
 std::vector<std::string> Files::List(const std::string& prefix) const {

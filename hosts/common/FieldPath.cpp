@@ -397,7 +397,7 @@ void FieldPath::Write(Runtime& rt, const Json& value) const {
     case Target::Kind::Time:
       if (s.name == "timeScale") {
         need(value.is_number() && value.get<double>() >= 0, "a number of at least 0");
-        rt.time.timeScale = value.get<float>();
+        rt.time.SetTimeScale(value.get<double>(), &rt.log);
       } else if (s.name == "targetFrameRate") {
         need(value.is_number_integer(), "an integer");
         rt.time.targetFrameRate = value.get<int>();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -12,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
+#include "freefall/DevTools.h"
 #include "hosts/common/StateDigest.h"
 
 namespace groove::host {
@@ -19,9 +19,6 @@ namespace groove::host {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Saves are small; anything larger is not ours and stays out of a recording.
-constexpr uintmax_t kLargestRecordedFile = 1 << 20;
 
 bool SnapshotFolder(const std::string& dir, Recording& into, std::string& error) {
   std::error_code ec;
@@ -32,7 +29,8 @@ bool SnapshotFolder(const std::string& dir, Recording& into, std::string& error)
     // Dot files are the atomic writer's temporaries: never part of the state.
     if (!entry.is_regular_file() || name.empty() || name[0] == '.' || !Files::IsPlainName(name))
       continue;
-    if (entry.file_size() > kLargestRecordedFile) continue;
+    // Saves are small; anything larger is not ours and stays out of a recording.
+    if (entry.file_size(ec) > Recording::kMaxFileBytes) continue;
     names.push_back(entry.path());
   }
   if (ec) {
@@ -40,11 +38,12 @@ bool SnapshotFolder(const std::string& dir, Recording& into, std::string& error)
     return false;
   }
   std::sort(names.begin(), names.end());
+  if (names.size() > Recording::kMaxFiles) names.resize(Recording::kMaxFiles);
   for (const fs::path& p : names) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-      error = "cannot read " + p.string() + " for the recording";
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!Files::ReadPath(p.string(), p.string(), bytes, &why, Recording::kMaxFileBytes)) {
+      error = "cannot read " + why + " for the recording";
       return false;
     }
     into.files.emplace_back(p.filename().string(), std::move(bytes));
@@ -77,7 +76,8 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
         return false;
       }
       options.dataDir = pattern;
-      err_ << "replay: data folder " << options.dataDir << "\n";
+      madeDataDir_ = pattern;
+      err_ << "replay: data folder " << options.dataDir << " (removed at the end)\n";
     } else if (fs::exists(options.dataDir, ec) && !fs::is_empty(options.dataDir, ec)) {
       error = "the replay's data folder " + options.dataDir +
               " is not empty; give an empty or new one (or none, for a fresh one)";
@@ -112,6 +112,14 @@ bool PlaySession::Start(Runtime& runtime, std::string& error) {
 }
 
 void PlaySession::BeforeFrame(Runtime& runtime, double dt, Recording::Focus focus) {
+  // A recording plays the same in every build: the tuning panel, live in
+  // debug builds only, is switched off in every scene that has it before
+  // the scene's first frame, as a release build does, so that neither the
+  // panel's own objects nor a touch landing on it tell the builds apart.
+  if (replay_ || !options_.record.empty())
+    if (Scene* scene = runtime.scene())
+      if (DevTools* tools = scene->FindObjectOfType<DevTools>())
+        tools->gameObject().SetActive(false);
   recorder_.Frame(runtime.input, dt, focus);
 }
 
@@ -158,10 +166,12 @@ int PlaySession::Replay(Runtime& runtime, ScriptRunner& runner,
         break;
       }
       case Recording::Entry::Kind::Frame:
-        runtime.input.SetFrame(e.touches, e.back);
-        driver(runtime, e.dt);
-        runtime.input.Clear();
-        ++frames;
+        for (int i = 0; i < e.count; ++i) {
+          runtime.input.SetFrame(e.touches, e.back);
+          driver(runtime, e.dt);
+          runtime.input.Clear();
+          ++frames;
+        }
         break;
     }
   }
@@ -171,6 +181,20 @@ int PlaySession::Replay(Runtime& runtime, ScriptRunner& runner,
 
 void PlaySession::Finish() {
   recorder_.Close();
+}
+
+PlaySession::~PlaySession() {
+  RemoveMadeDataDir();
+}
+
+void PlaySession::RemoveMadeDataDir() {
+  if (madeDataDir_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(madeDataDir_, ec);
+  if (ec)
+    err_ << "replay: cannot remove the data folder " << madeDataDir_ << ": " << ec.message()
+         << "\n";
+  madeDataDir_.clear();
 }
 
 }  // namespace groove::host

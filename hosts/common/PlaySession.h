@@ -24,6 +24,11 @@ namespace groove::host {
 class PlaySession {
  public:
   PlaySession(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  // Removes a data folder it made for a replay: a host keeps the session
+  // longer than its runtime, which may write there until its end.
+  ~PlaySession();
+  PlaySession(const PlaySession&) = delete;
+  PlaySession& operator=(const PlaySession&) = delete;
 
   // Before RunnerOptions::Apply. False with error set for an unreadable
   // recording, a data folder a replay may not use, or one that cannot be read.
@@ -58,6 +63,9 @@ class PlaySession {
   std::unique_ptr<Recording> replay_;
   InputRecorder recorder_;
   int replayWidth_ = 0, replayHeight_ = 0;
+  std::string madeDataDir_;  // the fresh folder made for a replay
+
+  void RemoveMadeDataDir();
 };
 
 }  // namespace groove::host

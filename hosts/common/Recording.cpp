@@ -2,13 +2,15 @@
 // that is not part of the format.
 #include "hosts/common/Recording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/platform/Files.h"
+#include "hosts/common/ScriptRunner.h"
 
 namespace groove::host {
 
@@ -35,6 +37,24 @@ double Real(const std::string& s, const char* what) {
   in >> v;
   if (!in || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v))
     throw Bad{std::string(what) + " must be a number, not \"" + s + "\""};
+  return v;
+}
+
+// A touch's coordinates are floats: a number a float cannot hold would be
+// written back as "inf", which no reader takes.
+float RealFloat(const std::string& s, const char* what) {
+  const double v = Real(s, what);
+  // Past the largest float plus half its spacing, a number rounds to infinity.
+  if (!(std::fabs(v) < 0x1.ffffffp127))
+    throw Bad{std::string(what) + " is too large for a touch's coordinate: \"" + s + "\""};
+  return static_cast<float>(v);
+}
+
+int ScreenSide(const std::string& s, const char* what) {
+  const int v = Whole<int>(s, what, 1);
+  if (v > Recording::kMaxScreenSide)
+    throw Bad{std::string(what) + " must be at most " + std::to_string(Recording::kMaxScreenSide) +
+              " pixels, not " + s};
   return v;
 }
 
@@ -106,9 +126,8 @@ Recording::Entry ParseFrame(const std::vector<std::string>& words) {
       Touch t;
       t.fingerId = Whole<int>(p[0], "a finger id", 0);
       t.phase = PhaseOf(p[1]);
-      t.position = {static_cast<float>(Real(p[2], "x")), static_cast<float>(Real(p[3], "y"))};
-      t.deltaPosition = {static_cast<float>(Real(p[4], "dx")),
-                         static_cast<float>(Real(p[5], "dy"))};
+      t.position = {RealFloat(p[2], "x"), RealFloat(p[3], "y")};
+      t.deltaPosition = {RealFloat(p[4], "dx"), RealFloat(p[5], "dy")};
       e.touches.push_back(t);
     } else {
       throw Bad{"unknown word \"" + w + "\" in a frame (dt=, back, focus=, touch=)"};
@@ -133,7 +152,8 @@ std::string Recording::FrameText(const Entry& f) {
 
 size_t Recording::FrameCount() const {
   size_t n = 0;
-  for (const Entry& e : entries) n += e.kind == Entry::Kind::Frame;
+  for (const Entry& e : entries)
+    if (e.kind == Entry::Kind::Frame) n += static_cast<size_t>(e.count);
   return n;
 }
 
@@ -143,6 +163,12 @@ bool Recording::Parse(std::istream& in, const std::string& label, Recording& out
   std::string line;
   int number = 0;
   bool begun = false, sawMagic = false, sawSeed = false;
+  size_t frames = 0;
+  const auto addFrames = [&](size_t n) {
+    if (n > kMaxFrames - frames)
+      throw Bad{"more than " + std::to_string(kMaxFrames) + " frames (a day of play)"};
+    frames += n;
+  };
   try {
     while (std::getline(in, line)) {
       ++number;
@@ -163,7 +189,7 @@ bool Recording::Parse(std::istream& in, const std::string& label, Recording& out
         sawMagic = true;
       } else if (verb == "screen") {
         if (w.size() != 3) throw Bad{"usage: screen WIDTH HEIGHT"};
-        int width = Whole<int>(w[1], "the width", 1), height = Whole<int>(w[2], "the height", 1);
+        int width = ScreenSide(w[1], "the width"), height = ScreenSide(w[2], "the height");
         if (begun) {
           Entry e;
           e.kind = Entry::Kind::Screen;
@@ -183,22 +209,38 @@ bool Recording::Parse(std::istream& in, const std::string& label, Recording& out
         out.scene = w[1];
       } else if (!begun && verb == "file") {
         if (w.size() != 2 && w.size() != 3) throw Bad{"usage: file NAME HEXBYTES"};
-        if (!Files::IsPlainName(w[1]))
+        if (!Files::IsPlainName(w[1]) || w[1][0] == '.')
           throw Bad{"\"" + w[1] + "\" is not a plain file name of the data folder"};
+        if (out.files.size() == kMaxFiles)
+          throw Bad{"more than " + std::to_string(kMaxFiles) + " files in the data folder"};
+        for (const auto& file : out.files)
+          if (file.first == w[1]) throw Bad{"the file " + w[1] + " is given twice"};
+        if (w.size() == 3 && w[2].size() > 2 * kMaxFileBytes)
+          throw Bad{"the file " + w[1] + " has more than " + std::to_string(kMaxFileBytes) +
+                    " bytes"};
         out.files.emplace_back(w[1], FromHex(w.size() == 3 ? w[2] : std::string()));
       } else if (!begun && verb == "begin") {
         if (!sawSeed) throw Bad{"no seed before \"begin\""};
         begun = true;
       } else if (begun && verb == "idle") {
         if (w.size() != 2) throw Bad{"usage: idle N"};
-        int n = Whole<int>(w[1], "the number of idle frames", 1);
-        out.entries.insert(out.entries.end(), static_cast<size_t>(n), Entry{});
+        Entry e;
+        e.count = Whole<int>(w[1], "the number of idle frames", 1);
+        addFrames(static_cast<size_t>(e.count));
+        out.entries.push_back(e);
       } else if (begun && verb == "frame") {
+        addFrames(1);
         out.entries.push_back(ParseFrame(w));
       } else if (begun && verb == "do") {
+        static const char* const kVerbs[] = {"random", "call", "set", "load"};
+        if (w.size() < 2 ||
+            std::find(std::begin(kVerbs), std::end(kVerbs), w[1]) == std::end(kVerbs))
+          throw Bad{"usage: do random|call|set|load ..."};
         Entry e;
         e.kind = Entry::Kind::Command;
-        e.command = line.substr(line.find_first_not_of(" \t") + 3);
+        e.command = line.substr(line.find(w[1], line.find("do") + 2));
+        std::string why;
+        if (!ScriptRunner::CheckLine(e.command, why)) throw Bad{"do " + w[1] + ": " + why};
         out.entries.push_back(std::move(e));
       } else if (begun && verb == "end") {
         out.complete = true;
@@ -219,11 +261,9 @@ bool Recording::Parse(std::istream& in, const std::string& label, Recording& out
 }
 
 bool Recording::Load(const std::string& path, Recording& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot open the recording " + path;
-    return false;
-  }
+  std::string text;
+  if (!Files::ReadPath(path, "the recording " + path, text, &error, kMaxBytes)) return false;
+  std::istringstream in(std::move(text));
   return Parse(in, path, out, error);
 }
 

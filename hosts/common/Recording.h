@@ -19,6 +19,16 @@ class Recording {
   static constexpr const char* kMagic = "freefall-groove-recording";
   static constexpr int kVersion = 1;
   static constexpr double kDefaultDt = 1.0 / 60.0;
+  // Bounds on what a recording may ask for, so that a stranger's file can
+  // neither take the memory nor hang a host: a screen no wider or taller
+  // than the largest window the hosts open, a day of play at 60 frames a
+  // second, and a file no longer than such a day of busy input.
+  static constexpr int kMaxScreenSide = 8192;
+  static constexpr size_t kMaxFrames = 24 * 60 * 60 * 60;
+  static constexpr size_t kMaxBytes = 256u << 20;
+  // The data folder it carries: a few saves, none larger than this.
+  static constexpr size_t kMaxFiles = 64;
+  static constexpr size_t kMaxFileBytes = 1u << 20;
 
   // Focus of the window the game ran in, when it changed before a frame.
   enum class Focus { Unchanged, Lost, Gained };
@@ -26,7 +36,8 @@ class Recording {
   struct Entry {
     enum class Kind { Frame, Command, Screen };
     Kind kind = Kind::Frame;
-    // Frame
+    // Frame: played count times alike (a run of idle frames is one entry).
+    int count = 1;
     double dt = kDefaultDt;
     bool back = false;
     Focus focus = Focus::Unchanged;
@@ -49,7 +60,9 @@ class Recording {
   size_t FrameCount() const;
 
   // Reads the whole text; false with error "LABEL:LINE: ..." on the first
-  // line that is not part of the format.
+  // line that is not part of the format or past the bounds above. A "do"
+  // line must hold a runner command that changes state (random, call, set,
+  // load) and that the runner can read.
   static bool Parse(std::istream& in, const std::string& label, Recording& out, std::string& error);
   static bool Load(const std::string& path, Recording& out, std::string& error);
 

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -12,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Touch.h"
 #include "engine/ui/UISystem.h"
 
@@ -166,141 +166,205 @@ std::string RestFrom(const std::string& line, const std::vector<Token>& t, size_
 using Command = ScriptRunner::Command;
 using Kind = Command::Kind;
 
-Command ParseLine(const std::string& line, const std::vector<Token>& t, size_t contentEnd,
-                  bool& fingerDown) {
-  Command c;
-  const std::string& verb = t[0].text;
-  auto needUp = [&](const char* what) {
-    if (fingerDown)
+// One line's command, a verb (or a family of verbs) a function. fingerDown
+// follows the finger through the script, so that a touch that needs it down
+// or up is refused before anything runs.
+class LineParser {
+ public:
+  LineParser(const std::string& line, const std::vector<Token>& t, size_t contentEnd,
+             bool& fingerDown)
+      : line_(line), t_(t), contentEnd_(contentEnd), fingerDown_(fingerDown) {}
+
+  Command Parse() {
+    using Verb = void (LineParser::*)();
+    static const std::pair<const char*, Verb> verbs[] = {
+        {"frames", &LineParser::Frames},    {"touch", &LineParser::TouchVerb},
+        {"swipe", &LineParser::Swipe},      {"tap", &LineParser::Tap},
+        {"back", &LineParser::Back},        {"focus", &LineParser::FocusVerb},
+        {"random", &LineParser::Random},    {"call", &LineParser::Call},
+        {"set", &LineParser::Set},          {"until", &LineParser::Condition},
+        {"expect", &LineParser::Condition}, {"print", &LineParser::Print},
+        {"load", &LineParser::Load},        {"count", &LineParser::CountVerb}};
+    const std::string& verb = t_[0].text;
+    for (const auto& [name, parse] : verbs)
+      if (verb == name) {
+        (this->*parse)();
+        return std::move(c_);
+      }
+    throw SyntaxError{"unknown command \"" + verb + "\""};
+  }
+
+ private:
+  void NeedUp(const char* what) const {
+    if (fingerDown_)
       throw SyntaxError{std::string(what) + " while the finger is still down (add \"touch up\")"};
-  };
-  auto needDown = [&](const char* what) {
-    if (!fingerDown)
+  }
+  void NeedDown(const char* what) const {
+    if (!fingerDown_)
       throw SyntaxError{std::string(what) + " with no finger down (add \"touch down X Y\")"};
-  };
-  auto coord = [&](size_t i) { return static_cast<float>(ParseNumber(t[i].text, "a coordinate")); };
-  auto subject = [&](size_t& i, const char* usage) {
-    if (t.size() > i && t[i].text == "count") {
-      if (t.size() < i + 2) throw SyntaxError{std::string("usage: ") + usage};
-      c.countSubject = true;
-      c.name = Unquote(t[i + 1].text);
+  }
+  float Coord(size_t i) const {
+    const double v = ParseNumber(t_[i].text, "a coordinate");
+    if (!(std::fabs(v) < 0x1.ffffffp127))  // rounds to a float's infinity
+      throw SyntaxError{"a coordinate must fit a float, not " + t_[i].text};
+    return static_cast<float>(v);
+  }
+  // A field to write or read: TARGET.field.
+  FieldPath FieldOf(size_t i) const {
+    FieldPath path = PathFrom(t_[i].text);
+    if (path.segments().empty())
+      throw SyntaxError{"\"" + t_[i].text + "\" names no field (write TARGET.field)"};
+    return path;
+  }
+  // What until and expect look at: a field, or `count TAG`.
+  void Subject(size_t& i, const char* usage) {
+    if (t_.size() > i && t_[i].text == "count") {
+      if (t_.size() < i + 2) throw SyntaxError{std::string("usage: ") + usage};
+      c_.countSubject = true;
+      c_.name = Unquote(t_[i + 1].text);
       i += 2;
     } else {
-      if (t.size() <= i) throw SyntaxError{std::string("usage: ") + usage};
-      c.path = PathFrom(t[i].text);
-      if (c.path->segments().empty())
-        throw SyntaxError{"\"" + t[i].text + "\" names no field (write TARGET.field)"};
+      if (t_.size() <= i) throw SyntaxError{std::string("usage: ") + usage};
+      c_.path = FieldOf(i);
       ++i;
     }
-  };
+  }
 
-  if (verb == "frames") {
-    Want(t, 2, "frames N");
-    c.kind = Kind::Frames;
-    c.count = ParseInt(t[1].text, "the frame count", 0);
-  } else if (verb == "touch") {
-    if (t.size() < 2) throw SyntaxError{"usage: touch down|move X Y, touch hold, touch up"};
-    const std::string& phase = t[1].text;
+  void Frames() {
+    Want(t_, 2, "frames N");
+    c_.kind = Kind::Frames;
+    c_.count = ParseInt(t_[1].text, "the frame count", 0);
+  }
+
+  void TouchVerb() {
+    if (t_.size() < 2) throw SyntaxError{"usage: touch down|move X Y, touch hold, touch up"};
+    const std::string& phase = t_[1].text;
     if (phase == "down" || phase == "move") {
-      Want(t, 4, phase == "down" ? "touch down X Y" : "touch move X Y");
-      c.coords = {coord(2), coord(3)};
-      if (phase == "down") {
-        needUp("touch down");
-        c.kind = Kind::TouchDown;
-        fingerDown = true;
+      const bool down = phase == "down";
+      Want(t_, 4, down ? "touch down X Y" : "touch move X Y");
+      c_.coords = {Coord(2), Coord(3)};
+      if (down) {
+        NeedUp("touch down");
+        fingerDown_ = true;
       } else {
-        needDown("touch move");
-        c.kind = Kind::TouchMove;
+        NeedDown("touch move");
       }
+      c_.kind = down ? Kind::TouchDown : Kind::TouchMove;
     } else if (phase == "hold" || phase == "up") {
-      Want(t, 2, phase == "hold" ? "touch hold" : "touch up");
-      needDown(phase == "hold" ? "touch hold" : "touch up");
-      c.kind = phase == "hold" ? Kind::TouchHold : Kind::TouchUp;
-      if (phase == "up") fingerDown = false;
+      const bool hold = phase == "hold";
+      Want(t_, 2, hold ? "touch hold" : "touch up");
+      NeedDown(hold ? "touch hold" : "touch up");
+      c_.kind = hold ? Kind::TouchHold : Kind::TouchUp;
+      if (!hold) fingerDown_ = false;
     } else {
       throw SyntaxError{"unknown touch phase \"" + phase + "\" (down, move, hold, up)"};
     }
-  } else if (verb == "swipe") {
-    Want(t, 6, "swipe X1 Y1 X2 Y2 N");
-    needUp("swipe");
-    c.kind = Kind::Swipe;
-    c.coords = {coord(1), coord(2), coord(3), coord(4)};
-    c.count = ParseInt(t[5].text, "the number of moved frames", 1);
-  } else if (verb == "tap") {
-    Want(t, 2, "tap NAME");
-    needUp("tap");
-    c.kind = Kind::Tap;
-    c.name = Unquote(t[1].text);
-  } else if (verb == "back") {
-    Want(t, 1, "back");
-    c.kind = Kind::Back;
-  } else if (verb == "focus") {
-    Want(t, 2, "focus lost|back");
-    if (t[1].text != "lost" && t[1].text != "back")
-      throw SyntaxError{"usage: focus lost|back, not focus " + t[1].text};
-    c.kind = Kind::Focus;
-    c.count = t[1].text == "back" ? 1 : 0;
-  } else if (verb == "random") {
-    if (t.size() < 2) throw SyntaxError{"usage: random U1 U2 ..."};
-    c.kind = Kind::Random;
-    for (size_t i = 1; i < t.size(); ++i) {
-      double u = ParseNumber(t[i].text, "a random draw");
-      if (u < 0 || u > 1) throw SyntaxError{"a random draw lies in [0, 1], not " + t[i].text};
-      c.draws.push_back(u);
+  }
+
+  void Swipe() {
+    Want(t_, 6, "swipe X1 Y1 X2 Y2 N");
+    NeedUp("swipe");
+    c_.kind = Kind::Swipe;
+    c_.coords = {Coord(1), Coord(2), Coord(3), Coord(4)};
+    c_.count = ParseInt(t_[5].text, "the number of moved frames", 1);
+  }
+
+  void Tap() {
+    Want(t_, 2, "tap NAME");
+    NeedUp("tap");
+    c_.kind = Kind::Tap;
+    c_.name = Unquote(t_[1].text);
+  }
+
+  void Back() {
+    Want(t_, 1, "back");
+    c_.kind = Kind::Back;
+  }
+
+  void FocusVerb() {
+    Want(t_, 2, "focus lost|back");
+    if (t_[1].text != "lost" && t_[1].text != "back")
+      throw SyntaxError{"usage: focus lost|back, not focus " + t_[1].text};
+    c_.kind = Kind::Focus;
+    c_.count = t_[1].text == "back" ? 1 : 0;
+  }
+
+  void Random() {
+    if (t_.size() < 2) throw SyntaxError{"usage: random U1 U2 ..."};
+    c_.kind = Kind::Random;
+    for (size_t i = 1; i < t_.size(); ++i) {
+      double u = ParseNumber(t_[i].text, "a random draw");
+      if (u < 0 || u > 1) throw SyntaxError{"a random draw lies in [0, 1], not " + t_[i].text};
+      c_.draws.push_back(u);
     }
-  } else if (verb == "call") {
-    if (t.size() < 3) throw SyntaxError{"usage: call TARGET Op [arg]"};
-    c.kind = Kind::Call;
-    c.name = Unquote(t[1].text);
-    c.op = t[2].text;
-    if (t.size() > 3) {
-      c.hasArg = true;
-      c.argText = Unquote(RestFrom(line, t, 3, contentEnd));
-      c.arg = ScriptRunner::ParseValue(RestFrom(line, t, 3, contentEnd));
+  }
+
+  void Call() {
+    if (t_.size() < 3) throw SyntaxError{"usage: call TARGET Op [arg]"};
+    c_.kind = Kind::Call;
+    c_.name = Unquote(t_[1].text);
+    c_.op = t_[2].text;
+    if (t_.size() > 3) {
+      c_.hasArg = true;
+      const std::string arg = RestFrom(line_, t_, 3, contentEnd_);
+      c_.argText = Unquote(arg);
+      c_.arg = ScriptRunner::ParseValue(arg);
     }
-  } else if (verb == "set") {
-    if (t.size() < 3) throw SyntaxError{"usage: set TARGET.field VALUE"};
-    c.kind = Kind::Set;
-    c.path = PathFrom(t[1].text);
-    if (c.path->segments().empty()) throw SyntaxError{"\"" + t[1].text + "\" names no field"};
-    c.value = ScriptRunner::ParseValue(RestFrom(line, t, 2, contentEnd));
-  } else if (verb == "until" || verb == "expect") {
-    bool until = verb == "until";
+  }
+
+  void Set() {
+    if (t_.size() < 3) throw SyntaxError{"usage: set TARGET.field VALUE"};
+    c_.kind = Kind::Set;
+    c_.path = FieldOf(1);
+    c_.value = ScriptRunner::ParseValue(RestFrom(line_, t_, 2, contentEnd_));
+  }
+
+  // until and expect: SUBJECT OP VALUE, and for until an optional `within N`.
+  void Condition() {
+    const bool until = t_[0].text == "until";
     const char* usage = until ? "until TARGET.field OP VALUE [within N]  (or until count TAG OP N)"
                               : "expect TARGET.field OP VALUE  (or expect count TAG OP N)";
-    c.kind = until ? Kind::Until : Kind::Expect;
+    c_.kind = until ? Kind::Until : Kind::Expect;
     size_t i = 1;
-    subject(i, usage);
-    if (t.size() < i + 2 || !ParseCompare(t[i].text, c.cmp))
+    Subject(i, usage);
+    if (t_.size() < i + 2 || !ParseCompare(t_[i].text, c_.cmp))
       throw SyntaxError{std::string("usage: ") + usage + "; OP is one of == != < <= > >="};
-    size_t valueEnd = contentEnd;
-    size_t last = t.size();
-    c.count = ScriptRunner::kDefaultWithin;
-    if (until && t.size() >= i + 3 && t[t.size() - 2].text == "within") {
-      c.count = ParseInt(t.back().text, "within", 0);
-      last = t.size() - 2;
-      valueEnd = t[last - 1].end;
+    size_t valueEnd = contentEnd_;
+    size_t last = t_.size();
+    c_.count = ScriptRunner::kDefaultWithin;
+    if (until && t_.size() >= i + 3 && t_[t_.size() - 2].text == "within") {
+      c_.count = ParseInt(t_.back().text, "within", 0);
+      last = t_.size() - 2;
+      valueEnd = t_[last - 1].end;
     }
     if (last <= i + 1) throw SyntaxError{std::string("usage: ") + usage};
-    c.value = ScriptRunner::ParseValue(line.substr(t[i + 1].begin, valueEnd - t[i + 1].begin));
-  } else if (verb == "print") {
-    Want(t, 2, "print TARGET.field");
-    c.kind = Kind::Print;
-    c.path = PathFrom(t[1].text);
-    if (c.path->segments().empty()) throw SyntaxError{"\"" + t[1].text + "\" names no field"};
-  } else if (verb == "load") {
-    Want(t, 2, "load INDEX");
-    c.kind = Kind::Load;
-    c.count = ParseInt(t[1].text, "the build index", 0);
-  } else if (verb == "count") {
-    Want(t, 2, "count TAG");
-    c.kind = Kind::Count;
-    c.name = Unquote(t[1].text);
-  } else {
-    throw SyntaxError{"unknown command \"" + verb + "\""};
+    c_.value = ScriptRunner::ParseValue(line_.substr(t_[i + 1].begin, valueEnd - t_[i + 1].begin));
   }
-  return c;
-}
+
+  void Print() {
+    Want(t_, 2, "print TARGET.field");
+    c_.kind = Kind::Print;
+    c_.path = FieldOf(1);
+  }
+
+  void Load() {
+    Want(t_, 2, "load INDEX");
+    c_.kind = Kind::Load;
+    c_.count = ParseInt(t_[1].text, "the build index", 0);
+  }
+
+  void CountVerb() {
+    Want(t_, 2, "count TAG");
+    c_.kind = Kind::Count;
+    c_.name = Unquote(t_[1].text);
+  }
+
+  const std::string& line_;
+  const std::vector<Token>& t_;
+  size_t contentEnd_;
+  bool& fingerDown_;
+  Command c_;
+};
 
 // Relative, so that large and small values alike survive float rounding; the
 // floor lets a computed 1e-9 pass for the 0 it stands for.
@@ -405,19 +469,22 @@ std::string ScriptRunner::Summary() const {
 
 int ScriptRunner::RunFile(const std::string& path) {
   if (path == "-") return Run(std::cin, "standard input");
-  std::ifstream in(path);
-  if (!in) {
-    err_ << "cannot open the script " << path << "\n";
+  std::string text, error;
+  if (!Files::ReadPath(path, "the script " + path, text, &error, kMaxScriptBytes)) {
+    err_ << "cannot read " << error << "\n";
     return kUnreadable;
   }
+  std::istringstream in(std::move(text));
   return Run(in, path);
 }
 
-int ScriptRunner::Run(std::istream& script, const std::string& label) {
-  std::vector<Command> commands;
+namespace {
+// Reads every line of a script into commands; false with the line's number
+// and the reason at the first line that is not a command.
+bool ReadScript(std::istream& script, bool fingerDown, std::vector<Command>& commands, int& number,
+                std::string& why) {
   std::string line;
-  int number = 0;
-  bool fingerDown = fingerDown_;
+  number = 0;
   while (std::getline(script, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -425,14 +492,44 @@ int ScriptRunner::Run(std::istream& script, const std::string& label) {
       size_t contentEnd = 0;
       std::vector<Token> tokens = Tokenize(line, contentEnd);
       if (tokens.empty()) continue;
-      Command c = ParseLine(line, tokens, contentEnd, fingerDown);
+      Command c = LineParser(line, tokens, contentEnd, fingerDown).Parse();
       c.line = number;
       c.text = line.substr(tokens.front().begin, contentEnd - tokens.front().begin);
       commands.push_back(std::move(c));
     } catch (const SyntaxError& e) {
-      err_ << "line " << number << ": " << e.message << "\n";
-      return kUnreadable;
+      why = e.message;
+      return false;
     }
+  }
+  return true;
+}
+}  // namespace
+
+bool ScriptRunner::CheckLine(const std::string& line, std::string& error) {
+  std::istringstream in(line);
+  std::vector<Command> commands;
+  int number = 0;
+  if (!ReadScript(in, false, commands, number, error)) return false;
+  if (commands.size() == 1) return true;
+  error = commands.empty() ? "no command" : "more than one line";
+  return false;
+}
+
+bool ScriptRunner::Check(std::istream& script, std::string& error) {
+  std::vector<Command> commands;
+  int number = 0;
+  if (ReadScript(script, false, commands, number, error)) return true;
+  error = "line " + std::to_string(number) + ": " + error;
+  return false;
+}
+
+int ScriptRunner::Run(std::istream& script, const std::string& label) {
+  std::vector<Command> commands;
+  int number = 0;
+  std::string why;
+  if (!ReadScript(script, fingerDown_, commands, number, why)) {
+    err_ << "line " << number << ": " << why << "\n";
+    return kUnreadable;
   }
   if (script.bad()) {
     err_ << "cannot read the script " << label << "\n";

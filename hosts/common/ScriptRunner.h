@@ -56,7 +56,15 @@ class ScriptRunner {
   // script in messages.
   int Run(std::istream& script, const std::string& label);
   int RunFile(const std::string& path);  // "-" reads standard input
-  int RunFrames(int count);              // frames with nobody touching
+  // A script file longer than this is refused unread.
+  static constexpr size_t kMaxScriptBytes = 16u << 20;
+
+  // Reads a script (Check) or one line of it (CheckLine) as Run would, with
+  // the finger up at the start, and runs nothing; false with error set
+  // ("line N: ..." for a script) at the first line that is not a command.
+  static bool Check(std::istream& script, std::string& error);
+  static bool CheckLine(const std::string& line, std::string& error);
+  int RunFrames(int count);  // frames with nobody touching
 
   int64_t framesRun() const { return frames_; }
   int expectationsHeld() const { return held_; }

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Schema.h"
@@ -58,9 +61,22 @@ bool DesktopHost::Open(const Options& options) {
   }
   SDL_SetWindowMinimumSize(window_, 90, 160);
   bool software = options.offscreen || options.software;
-  if (!software)
+  // SDL would put the software renderer's window surface on a GL texture
+  // (Mesa's threads and a copy of the window each frame): the plain window
+  // surface it is.
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!software) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && GLIsSoftware()) {
+      // A GL that rasterizes on the CPU itself (Mesa's, where there is no
+      // GPU driver) costs more time and memory than SDL's own software
+      // renderer, and gives no vsync: the software renderer it is.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error_ = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -80,6 +96,21 @@ bool DesktopHost::Open(const Options& options) {
   UpdateBox();
   runtime_->SetScreen(box_.width, box_.height);
   return true;
+}
+
+bool DesktopHost::GLIsSoftware() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  // The renderer's context is current: ask GL who draws.
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGLRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGLRenderer) : nullptr;
+  if (!name) return false;
+  const std::string who(reinterpret_cast<const char*>(name));
+  return who.find("llvmpipe") != std::string::npos || who.find("softpipe") != std::string::npos ||
+         who.find("Software Rasterizer") != std::string::npos;
 }
 
 std::string DesktopHost::DefaultDataDir() {
@@ -112,16 +143,6 @@ Vec2 DesktopHost::WindowToGame(float wx, float wy) const {
   return box_.ToGame(wx * sx, wy * sy);
 }
 
-int DesktopHost::FreeFingerId() const {
-  // Finger 0 is the mouse's while its button is held.
-  for (int id = 0;; ++id) {
-    if (id == 0 && mouseDown_) continue;
-    bool used = false;
-    for (const auto& [key, f] : fingers_) used = used || f.id == id;
-    if (!used) return id;
-  }
-}
-
 bool DesktopHost::PumpEvents() {
   SDL_Event e;
   int dw = 1, dh = 1;
@@ -134,15 +155,18 @@ bool DesktopHost::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
             e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          mouseCanceled_ = true;
-          mouseDown_ = mouseClicked_ = false;
-          fingersCanceled_ = !fingers_.empty();
+          touches_.CancelAll();
           BuildInput();  // the cancelled touches reach the game before it stops
           runtime_->SetFocused(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
           runtime_->SetFocused(true);
         }
+        // The window's pixels were lost or its size changed: paint anew.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+          repaint_ = true;
         break;
       case SDL_KEYDOWN:
         if (!e.key.repeat &&
@@ -152,36 +176,30 @@ bool DesktopHost::PumpEvents() {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = mouseClicked_ = true;
-        mouseAt_ = WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        touches_.MouseDown(
+            WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        mouseDown_ = false;
-        mouseAt_ = WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        touches_.MouseUp(
+            WindowToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        mouseAt_ = WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        touches_.MouseMove(
+            WindowToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         Vec2 at =
             box_.ToGame(e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh));
-        auto it = fingers_.find(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-          if (it != fingers_.end() && !it->second.ended) break;  // a repeated down: keep the first
-          Finger f;
-          f.id = FreeFingerId();
-          f.position = f.last = at;
-          f.began = true;
-          fingers_[e.tfinger.fingerId] = f;
-        } else if (it != fingers_.end()) {
-          it->second.moved = it->second.moved || !(it->second.position == at);
-          it->second.position = at;
-          if (e.type == SDL_FINGERUP) it->second.ended = true;
-        }
+        if (e.type == SDL_FINGERDOWN)
+          touches_.FingerDown(e.tfinger.fingerId, at);
+        else if (e.type == SDL_FINGERMOTION)
+          touches_.FingerMove(e.tfinger.fingerId, at);
+        else
+          touches_.FingerUp(e.tfinger.fingerId, at);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
@@ -198,45 +216,7 @@ bool DesktopHost::PumpEvents() {
 }
 
 void DesktopHost::BuildInput() {
-  std::vector<Touch> touches;
-  if (mouseCanceled_)
-    mouse_.Cancel();
-  else
-    mouse_.Sample(mouseDown_ || mouseClicked_, mouseAt_);
-  mouseClicked_ = mouseCanceled_ = false;
-  touches = mouse_.touches();
-  for (auto it = fingers_.begin(); it != fingers_.end();) {
-    Finger& f = it->second;
-    Touch t;
-    t.fingerId = f.id;
-    t.position = f.position;
-    t.deltaPosition = f.position - f.last;
-    if (fingersCanceled_) {
-      t.phase = TouchPhase::Canceled;
-      touches.push_back(t);
-      it = fingers_.erase(it);
-      continue;
-    }
-    if (f.began) {
-      // A tap shorter than a frame still shows its Began; Ended comes next frame.
-      t.phase = TouchPhase::Began;
-      t.deltaPosition = {};
-      f.began = f.moved = false;
-    } else if (f.ended) {
-      t.phase = TouchPhase::Ended;
-      touches.push_back(t);
-      it = fingers_.erase(it);
-      continue;
-    } else {
-      t.phase = f.moved ? TouchPhase::Moved : TouchPhase::Stationary;
-      f.moved = false;
-    }
-    f.last = f.position;
-    touches.push_back(t);
-    ++it;
-  }
-  fingersCanceled_ = false;
-  runtime_->input.SetFrame(touches, backDown_);
+  runtime_->input.SetFrame(touches_.BuildFrame(), backDown_);
   backDown_ = false;
 }
 
@@ -272,10 +252,25 @@ void DesktopHost::Step(double dt) {
 
 void DesktopHost::Draw() {
   mixer_.Play(runtime_->audioList());
+  // The runtime ran the frame either way; a picture the same as the one
+  // shown is not painted (nor presented) again.
+  fresh_ = repaint_ || !painter_->Shows(runtime_->drawList(), box_);
+  if (!fresh_) return;
   painter_->Paint(runtime_->drawList(), box_);
+  repaint_ = false;
+  ++paintedFrames_;
+}
+
+void DesktopHost::Present() {
+  presentedLast_ = fresh_;
+  if (!fresh_) return;
+  SDL_RenderPresent(renderer_);
+  fresh_ = false;
 }
 
 bool DesktopHost::SaveScreenshot(const std::string& path) {
+  // After a present the back buffer may hold anything: paint what is shown.
+  if (!fresh_) painter_->PaintShown(box_);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -288,21 +283,33 @@ bool DesktopHost::SaveScreenshot(const std::string& path) {
   return ok;
 }
 
-void DesktopHost::ApplyFramePacing() {
-  Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 now = SDL_GetPerformanceCounter();
-  int target = runtime_->time.targetFrameRate;
-  if (target != pacedRate_ || nextFrame_ == 0) {
+void DesktopHost::SleepUntil(std::chrono::steady_clock::time_point deadline) {
+  using namespace std::chrono;
+  // One sleep to about a millisecond before the deadline (a sleep may wake
+  // late by the system's timer slack), then short ones up to it: no spinning.
+  const auto now = steady_clock::now();
+  if (deadline - now > milliseconds(1)) std::this_thread::sleep_until(deadline - milliseconds(1));
+  while (steady_clock::now() + microseconds(50) < deadline)
+    std::this_thread::sleep_for(microseconds(100));
+}
+
+void DesktopHost::ApplyFramePacing(bool presented) {
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  const int target = runtime_->time.targetFrameRate;
+  if (target != pacedRate_ || !paceStarted_) {
     pacedRate_ = target;
+    paceStarted_ = true;
     SDL_RenderSetVSync(renderer_, target <= 0 ? 1 : 0);
     SDL_RendererInfo info;
     vsyncWorks_ = target <= 0 && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                   (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    vsyncEarly_ = 0;
     nextFrame_ = now;
+    lastPaced_ = now;
   }
   int rate = target;
   if (rate <= 0) {
-    if (vsyncWorks_) return;
     // No vsync to wait on: hold the display's rate instead of spinning.
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window_);
@@ -310,18 +317,26 @@ void DesktopHost::ApplyFramePacing() {
                ? mode.refresh_rate
                : 60;
   }
-  Uint64 period = freq / static_cast<Uint64>(rate);
-  nextFrame_ += period;
-  if (now > nextFrame_ + period) {
-    nextFrame_ = now;  // fell behind (a load, a dragged window): do not race to catch up
+  const auto period = duration_cast<steady_clock::duration>(duration<double>(1.0 / rate));
+  if (target <= 0 && vsyncWorks_ && presented) {
+    // The present waited for the display, unless the display only says it
+    // does (a virtual one): frames coming much faster than its rate, several
+    // running, hand the pacing to the clock.
+    vsyncEarly_ = now - lastPaced_ < period * 3 / 4 ? vsyncEarly_ + 1 : 0;
+    if (vsyncEarly_ >= kVsyncEarlyFrames) vsyncWorks_ = false;
+    nextFrame_ = lastPaced_ = now;
     return;
   }
-  while (now < nextFrame_) {
-    Uint64 left = nextFrame_ - now;
-    Uint64 ms = left * 1000 / freq;
-    if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
-    now = SDL_GetPerformanceCounter();
+  // A frame not presented waits a display period too (from the last
+  // present, when vsync paces the rest).
+  nextFrame_ += period;
+  if (now > nextFrame_ + period) {
+    nextFrame_ = lastPaced_ =
+        now;  // fell behind (a load, a dragged window): do not race to catch up
+    return;
   }
+  SleepUntil(nextFrame_);
+  lastPaced_ = steady_clock::now();
 }
 
 void DesktopHost::Run() {
@@ -332,7 +347,7 @@ void DesktopHost::Run() {
     if (!PumpEvents()) break;
     Step(dt);
     Present();
-    ApplyFramePacing();
+    ApplyFramePacing(presentedLast_);
     Uint64 now = SDL_GetPerformanceCounter();
     dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;

@@ -5,14 +5,15 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/PointerTracker.h"
 #include "engine/platform/ScreenInsets.h"
+#include "engine/platform/TouchTracker.h"
 #include "hosts/desktop/AudioMixer.h"
 #include "hosts/desktop/DesktopPlatform.h"
 #include "hosts/desktop/DrawListPainter.h"
@@ -61,11 +62,18 @@ class DesktopHost {
   // Does not present, so a screenshot can read the frame first.
   void Step(double dt);
   // The sound and the picture of the runtime's last frame (for a driver,
-  // such as the script runner, that runs the frames itself).
+  // such as the script runner, that runs the frames itself). A picture the
+  // same as the last one painted (same items, same letterbox) is not painted
+  // again until the window asks for it (exposed, resized).
   void Draw();
+  // The next Draw paints even a picture already shown.
+  void Repaint() { repaint_ = true; }
+  // Frames painted since Open (a still screen adds none).
+  uint64_t paintedFrames() const { return paintedFrames_; }
   // Fits the game to the drawable's current size and tells the runtime.
   void PrepareScreen();
-  void Present() { SDL_RenderPresent(renderer_); }
+  // Shows what Draw painted; nothing when it painted nothing.
+  void Present();
   // What the window shows, at the window's pixel size.
   bool SaveScreenshot(const std::string& path);
 
@@ -78,18 +86,15 @@ class DesktopHost {
   bool quitting() const { return quit_ || platform_->quitRequested; }
 
  private:
-  struct Finger {
-    int id = 0;
-    Vec2 position, last;
-    bool began = false;  // went down since the last frame
-    bool ended = false;  // went up since the last frame
-    bool moved = false;
-  };
   void UpdateBox();
+  // Whether the renderer is GL drawn by a rasterizer on the CPU.
+  bool GLIsSoftware() const;
   Vec2 WindowToGame(float wx, float wy) const;  // window (logical) coordinates
-  int FreeFingerId() const;
   void BuildInput();
-  void ApplyFramePacing();
+  // Waits out the rest of the frame's period (none when the present already
+  // waited for the display).
+  void ApplyFramePacing(bool presented);
+  static void SleepUntil(std::chrono::steady_clock::time_point deadline);
 
   Options options_;
   std::string error_;
@@ -103,19 +108,23 @@ class DesktopHost {
   Letterbox box_;
 
   // Input gathered between frames.
-  PointerTracker mouse_;
-  bool mouseDown_ = false;
-  bool mouseClicked_ = false;  // a click shorter than a frame still gets its down frame
-  bool mouseCanceled_ = false;
-  bool fingersCanceled_ = false;
-  Vec2 mouseAt_;
-  std::map<SDL_FingerID, Finger> fingers_;
+  TouchTracker touches_;
   bool backDown_ = false;
   bool quit_ = false;
 
+  // Painting.
+  bool fresh_ = false;          // Draw painted a picture not presented yet
+  bool presentedLast_ = false;  // the last Present showed a new picture
+  bool repaint_ = true;         // the window lost its pixels: paint even a still frame
+  uint64_t paintedFrames_ = 0;
+
+  // Pacing.
+  static constexpr int kVsyncEarlyFrames = 10;
   int pacedRate_ = 0;  // the targetFrameRate the renderer is set up for
+  bool paceStarted_ = false;
   bool vsyncWorks_ = false;
-  Uint64 nextFrame_ = 0;
+  int vsyncEarly_ = 0;  // presents running that came well before the display's period
+  std::chrono::steady_clock::time_point nextFrame_, lastPaced_;
 };
 
 }  // namespace groove

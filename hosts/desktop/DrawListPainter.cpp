@@ -79,10 +79,71 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetViewport(renderer_, nullptr);
   sprites_.EndFrame();
   texts_.EndFrame();
+  if (&list != &shown_) Remember(list, box);
+}
+
+namespace {
+const std::string* Named(const DrawItem& item) {
+  return item.kind == DrawItem::Kind::Sprite ? item.sprite
+         : item.kind == DrawItem::Kind::Text ? item.text
+                                             : nullptr;
+}
+std::uint64_t SerialOf(const DrawItem& item) {
+  if (item.kind != DrawItem::Kind::CameraPicture || !item.camera) return 0;
+  // A camera with no picture yet shows the placeholder: serial 0 never names a picture.
+  return item.camera->pixels() ? item.camera->pictureSerial() + 1 : 0;
+}
+bool SameLook(const DrawItem& a, const DrawItem& b) {
+  return a.kind == b.kind && a.camera == b.camera && a.position == b.position && a.size == b.size &&
+         a.pivot == b.pivot && a.rotation == b.rotation && a.flipX == b.flipX &&
+         a.flipY == b.flipY && a.color == b.color && a.fontSize == b.fontSize &&
+         a.alignH == b.alignH && a.alignV == b.alignV && a.bold == b.bold;
+}
+}  // namespace
+
+void DrawListPainter::Remember(const DrawList& list, const Letterbox& box) {
+  // Copies into the room of the last picture: a steady frame allocates nothing.
+  const size_t n = list.items.size();
+  shown_.screenWidth = list.screenWidth;
+  shown_.screenHeight = list.screenHeight;
+  shown_.clear = list.clear;
+  shown_.items.assign(list.items.begin(), list.items.end());
+  if (strings_.size() < n) strings_.resize(n);
+  cameraSerials_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    DrawItem& item = shown_.items[i];
+    const std::string* name = Named(item);
+    if (name) strings_[i] = *name;
+    if (item.kind == DrawItem::Kind::Sprite) item.sprite = name ? &strings_[i] : nullptr;
+    if (item.kind == DrawItem::Kind::Text) item.text = name ? &strings_[i] : nullptr;
+    cameraSerials_[i] = SerialOf(item);
+  }
+  shownBox_ = box;
+  painted_ = true;
+}
+
+bool DrawListPainter::Shows(const DrawList& list, const Letterbox& box) const {
+  if (!painted_ || box.x != shownBox_.x || box.y != shownBox_.y || box.width != shownBox_.width ||
+      box.height != shownBox_.height || !(list.clear == shown_.clear) ||
+      list.items.size() != shown_.items.size())
+    return false;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& now = list.items[i];
+    const DrawItem& then = shown_.items[i];
+    if (!SameLook(now, then) || SerialOf(now) != cameraSerials_[i]) return false;
+    const std::string* a = Named(now);
+    const std::string* b = Named(then);
+    if ((a == nullptr) != (b == nullptr) || (a && *a != *b)) return false;
+  }
+  return true;
+}
+
+void DrawListPainter::PaintShown(const Letterbox& box) {
+  if (painted_) Paint(shown_, box);
 }
 
 void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
-                           bool pixelExact) {
+                           bool pixelExact, bool opaque) {
   if (!texture || color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
   float w = item.size.x, hh = item.size.y;
   Vec2 pos = item.position, pivot = item.pivot;
@@ -109,7 +170,11 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
   }
   Tint(texture, color);
   if (item.rotation == 0 && flip == SDL_FLIP_NONE) {
+    // Opaque and unturned: a plain copy, nothing under it shows.
+    const bool blend = !opaque || color.a < 1;
+    if (!blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (!blend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return;
   }
   SDL_FPoint centre{pivot.x * w, (1 - pivot.y) * hh};
@@ -121,7 +186,7 @@ void DrawListPainter::DrawSprite(const DrawItem& item, float boxHeight) {
   if (!item.sprite || item.sprite->empty()) return;
   SpriteCache::Texture t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
   bool exact = t.width == std::lround(item.size.x) && t.height == std::lround(item.size.y);
-  Copy(t.texture, item, boxHeight, item.color, exact);
+  Copy(t.texture, item, boxHeight, item.color, exact, t.opaque);
 }
 
 void DrawListPainter::DrawCamera(const DrawItem& item, float boxHeight) {
@@ -153,7 +218,19 @@ void DrawListPainter::DrawCamera(const DrawItem& item, float boxHeight) {
 }
 
 void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color color) {
-  Copy(white_, item, boxHeight, color);
+  if (item.rotation != 0) {
+    Copy(white_, item, boxHeight, color);  // turned: the tinted white texture turns with it
+    return;
+  }
+  if (color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
+  SDL_FRect dst{item.position.x, boxHeight - (item.position.y + item.size.y), item.size.x,
+                item.size.y};
+  // A fill, not a stretched texture: the software renderer blends a fill in
+  // a fraction of the time of a scaled copy.
+  SDL_SetRenderDrawBlendMode(renderer_, color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
+                         Channel(color.a));
+  SDL_RenderFillRectF(renderer_, &dst);
 }
 
 void DrawListPainter::DrawText(const DrawItem& item, float boxHeight) {

@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/render/DrawItem.h"
 #include "engine/render/DrawList.h"
@@ -28,6 +30,11 @@ class DrawListPainter {
   // The list's items are in the box's pixels (the runtime's screen size is
   // the box's size), origin bottom-left.
   void Paint(const DrawList& list, const Letterbox& box);
+  // Whether the last Paint drew this very picture: the same items (names and
+  // texts by content, camera pictures by serial), clear colour and box.
+  bool Shows(const DrawList& list, const Letterbox& box) const;
+  // Paints the last painted picture again (after a present, for reading it).
+  void PaintShown(const Letterbox& box);
 
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
@@ -38,10 +45,20 @@ class DrawListPainter {
   void DrawText(const DrawItem& item, float boxHeight);
   void DrawCamera(const DrawItem& item, float boxHeight);
   void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
-            bool pixelExact = false);
+            bool pixelExact = false, bool opaque = false);
+
+  void Remember(const DrawList& list, const Letterbox& box);
 
   SDL_Renderer* renderer_;
-  SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for plain rectangles
+  // The last picture painted, its names and texts held here (items point
+  // into strings_), so that it survives the objects that drew it.
+  DrawList shown_;
+  std::vector<std::string> strings_;
+  std::vector<std::uint64_t> cameraSerials_;
+  Letterbox shownBox_;
+  bool painted_ = false;
+  SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for turned rectangles
+
   SpriteCache sprites_;
   TextCache texts_;
   // The camera picture's texture, uploaded again only when a new picture came.

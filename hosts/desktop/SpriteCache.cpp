@@ -21,6 +21,7 @@ SpriteCache::~SpriteCache() {
 }
 
 int SpriteCache::Bucket(float pixels) {
+  if (!(pixels < static_cast<float>(kMaxSide))) return kMaxSide;  // huge, infinite or no number
   int px = static_cast<int>(std::ceil(std::max(pixels, 1.f)));
   if (px <= 16) return 16;
   int pow2 = 1;
@@ -94,6 +95,22 @@ SpriteCache::Texture SpriteCache::Get(const std::string& name, float widthPx, fl
   return Rasterize(name, std::string(key.view()), w, h);
 }
 
+namespace {
+// Whether a 32-bit surface's alpha is 255 everywhere (a full-screen backdrop
+// copied without blending costs a fraction of a blended one).
+bool Opaque(const SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask) return false;
+  const Uint32 mask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<size_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) return false;
+  }
+  return true;
+}
+}  // namespace
+
 SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string key, int w,
                                             int h) {
   const std::vector<char>* src = Source(name);
@@ -120,6 +137,7 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
     argb = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
                                               surface->pitch, SDL_PIXELFORMAT_ARGB8888);
   Entry e;
+  e.t.opaque = Opaque(surface);
   e.t.texture = SDL_CreateTextureFromSurface(renderer_, argb ? argb : surface);
   if (argb) SDL_FreeSurface(argb);  // a view of the pixels: frees only itself
   e.t.width = surface->w;

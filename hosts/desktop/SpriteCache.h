@@ -29,6 +29,7 @@ class SpriteCache {
   struct Texture {
     SDL_Texture* texture = nullptr;  // null when the sprite cannot be read (reported once)
     int width = 0, height = 0;       // its pixel size
+    bool opaque = false;             // every pixel's alpha is whole: drawn without blending
   };
   // The texture to draw sprite `name` into a widthPx x heightPx rectangle.
   // A sprite shown at the same size kSteadyFrames frames running gets a

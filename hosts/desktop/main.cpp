@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "groove: %s\n", error.c_str());
     return ScriptRunner::kUnreadable;
   }
+  // One game a data folder: a second one plays, but saves nothing there.
+  if (!host.runtime().files.Lock(&error)) std::fprintf(stderr, "groove: %s\n", error.c_str());
 
   bool scripted =
       !run.script.empty() || run.frames > 0 || options.offscreen || session.replaying() || run.bot;
@@ -114,6 +116,9 @@ int main(int argc, char** argv) {
     };
     host.afterFrame = [&](groove::Runtime& rt) { session.AfterFrame(rt); };
     host.Run();
+    // The window closed (or the desktop asked the game to end): the game
+    // hears it as the focus going for good, and keeps the player's progress.
+    host.runtime().SetFocused(false);
     session.Finish();
     return 0;
   }

@@ -17,7 +17,8 @@ namespace groove {
 
 class DrawListPacker {
  public:
-  // The layout the painter (library_groove.js) reads: 16 four-byte words.
+  // The layout the painters read, through the table in hosts/web/js/record.js
+  // (DrawListPackerTest checks that the two agree): 16 four-byte words.
   struct Record {
     float kind;  // DrawItem::Kind
     float x, y, w, h;

@@ -7,7 +7,7 @@
 #include "engine/audio/Synth.h"
 
 extern "C" {
-// library_groove.js
+// js/sound.js
 int groove_js_audio_make(const char* names, int rate);
 int groove_js_audio_clip_state(int number);
 void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate, int loop);

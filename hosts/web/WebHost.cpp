@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 
 extern "C" {
-// library_groove.js
+// js/layout.js, js/painter.js and the rest of js/
 void groove_js_layout(double* leftTopCssWidthHeight, int* pixelWidthHeight);
 void groove_js_sprite(int number, const char* name, int length);
 void groove_js_paint(const void* records, int count, int width, int height, float r, float g,

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
+#include "engine/platform/TouchTracker.h"
 #include "hosts/web/DrawListPacker.h"
-#include "hosts/web/TouchTracker.h"
 #include "hosts/web/WebAudio.h"
 #include "hosts/web/WebPlatform.h"
 

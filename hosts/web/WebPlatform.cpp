@@ -1,4 +1,4 @@
-// Platform services through the page's JavaScript (library_groove.js).
+// Platform services through the page's JavaScript (hosts/web/js/).
 #include "hosts/web/WebPlatform.h"
 
 #include "hosts/web/WebCameraTexture.h"

@@ -31,7 +31,7 @@ const char* Error(const std::string& what) {
 
 extern "C" {
 
-void groove_js_failed(const char* why);  // library_groove.js: the page says so
+void groove_js_failed(const char* why);  // js/page.js: the page says so
 
 // The value at a field path as JSON, or {"error": ...}.
 EMSCRIPTEN_KEEPALIVE const char* groove_web_read(const char* path) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -91,9 +92,75 @@ TEST_F(HeroineAssetsTest, HeroineIsTheTaggedPlayerWithBodyAndScript) {
   auto* box = h->GetComponent<BoxCollider2D>();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isTrigger);
-  EXPECT_NEAR(box->size.x, 0.7, 1e-4);
-  EXPECT_NEAR(box->size.y, 1.1, 1e-4);
   EXPECT_NE(h->GetComponent<PlayerScript>(), nullptr);
+}
+
+// The box around what a renderer draws: its sprite's rectangle, turned by
+// the object's world angle about the pivot (the rig is not scaled).
+void DrawnBox(const SpriteRenderer& r, AssetLibrary& assets, Vec2& lo, Vec2& hi) {
+  const SpriteInfo& info = assets.Info(r.sprite);
+  const Vec2 size = r.DrawSize();
+  const float px = r.flipX ? 1 - info.pivot.x : info.pivot.x;
+  const float py = r.flipY ? 1 - info.pivot.y : info.pivot.y;
+  const float a = r.gameObject().rotation() * 3.14159265f / 180;
+  const Vec2 at = r.gameObject().position().xy();
+  lo = {1e9f, 1e9f};
+  hi = {-1e9f, -1e9f};
+  for (float fx : {-px, 1 - px})
+    for (float fy : {-py, 1 - py}) {
+      const Vec2 c{fx * size.x, fy * size.y};
+      const Vec2 w{at.x + c.x * std::cos(a) - c.y * std::sin(a),
+                   at.y + c.x * std::sin(a) + c.y * std::cos(a)};
+      lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+      hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+    }
+}
+
+// The hit box follows the rule the generator places it by: centred on her
+// origin, which the rig is lifted to put mid-body; it covers her torso and
+// stays inside what is drawn of her, so that a contact is one the player
+// sees (a box wider than her would kill her on a miss, one off her trunk let
+// things pass through her).
+TEST_F(HeroineAssetsTest, HitBoxIsCentredMidBodyOverTheTorsoAndInsideTheFigure) {
+  GameObject* h = heroine();
+  ASSERT_NE(h, nullptr);
+  world.Frames(1);
+  auto* box = h->GetComponent<BoxCollider2D>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->offset, Vec2{});
+  Vec2 lo, hi;
+  box->Bounds(lo, hi);
+  Vec2 figureLo{1e9f, 1e9f}, figureHi{-1e9f, -1e9f}, torsoLo, torsoHi;
+  bool torso = false;
+  std::vector<GameObject*> open{h};
+  while (!open.empty()) {
+    GameObject* o = open.back();
+    open.pop_back();
+    for (GameObject* c : o->children()) open.push_back(c);
+    auto* r = o->GetComponent<SpriteRenderer>();
+    if (!r || r->sprite.empty() || !o->activeInHierarchy()) continue;
+    Vec2 a, b;
+    DrawnBox(*r, world.runtime().assets(), a, b);
+    figureLo = {std::min(figureLo.x, a.x), std::min(figureLo.y, a.y)};
+    figureHi = {std::max(figureHi.x, b.x), std::max(figureHi.y, b.y)};
+    if (o->name == "torso") {
+      torso = true;
+      torsoLo = a;
+      torsoHi = b;
+    }
+  }
+  ASSERT_TRUE(torso) << "no drawn torso";
+  // Mid-body: her origin halves the drawn figure's height within a tenth of it.
+  const float height = figureHi.y - figureLo.y;
+  EXPECT_NEAR((figureLo.y + figureHi.y) / 2, h->position().y, height / 10);
+  EXPECT_LE(lo.x, torsoLo.x);
+  EXPECT_LE(lo.y, torsoLo.y);
+  EXPECT_GE(hi.x, torsoHi.x);
+  EXPECT_GE(hi.y, torsoHi.y);
+  EXPECT_GE(lo.x, figureLo.x);
+  EXPECT_GE(lo.y, figureLo.y);
+  EXPECT_LE(hi.x, figureHi.x);
+  EXPECT_LE(hi.y, figureHi.y);
 }
 
 TEST_F(HeroineAssetsTest, EveryRigPartIsARendererInItsParentWithTheRigDrawOrder) {

@@ -2,6 +2,8 @@
 // template instantiation.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "support/TestWorld.h"
@@ -181,6 +183,35 @@ TEST(TimeTest, DeltaTimeIsCappedAndScaledUnscaledIgnoresScale) {
   world.Frame(1.0 / 60);
   EXPECT_FLOAT_EQ(t.deltaTime, 0.f);
   EXPECT_FLOAT_EQ(t.unscaledDeltaTime, 1.f / 60);
+}
+
+TEST(TimeTest, AScaleOutOfBoundsIsBroughtBackWithALogLine) {
+  // Scales that would overflow the step count or never empty the
+  // accumulator: the frame runs at the bound, and the log says so.
+  struct Case {
+    float scale, kept;
+  } cases[] = {{1e9f, Time::kMaximumTimeScale},
+               {std::numeric_limits<float>::infinity(), Time::kMaximumTimeScale},
+               {std::numeric_limits<float>::quiet_NaN(), 0.f},
+               {-5.f, 0.f}};
+  for (const Case& c : cases) {
+    test::TestWorld world;
+    Time& t = world.runtime().time;
+    t.timeScale = c.scale;
+    world.Frame(1.0);
+    EXPECT_EQ(t.timeScale, c.kept) << c.scale;
+    EXPECT_FLOAT_EQ(t.deltaTime, c.kept / 3.f) << c.scale;
+    int lines = 0;
+    for (std::string_view line : world.runtime().log.Lines())
+      lines += line.find("Time: a time scale of") == 0;
+    EXPECT_EQ(lines, 1) << c.scale;
+  }
+  test::TestWorld world;
+  world.runtime().time.SetTimeScale(Time::kMaximumTimeScale, &world.runtime().log);
+  world.Frame(1.0);
+  EXPECT_EQ(world.runtime().time.timeScale, Time::kMaximumTimeScale);
+  EXPECT_FALSE(world.runtime().log.Contains("Time: a time scale of"))
+      << "the bound itself is a scale like any other";
 }
 
 TEST(RandomTest, QueuedUnitDrawsGiveExactValues) {

@@ -2,6 +2,13 @@
 // log, the built-in ad SDK, vibration and quit, and the camera interface
 // with its synthetic cameras.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -76,21 +83,113 @@ TEST(FilesTest, AFailedWriteKeepsTheOldFile) {
   test::TestWorld world;
   Files& files = world.runtime().files;
   ASSERT_TRUE(files.WriteAtomic("Data.gs", Bytes("old")));
-  // Something in the way of the temporary file makes the write fail.
-  fs::create_directory(world.dataDir + "/.Data.gs.tmp");
+  // The write runs out of room half way (a file-size limit stands for a
+  // full disk): the old file stays whole and no temporary is left.
+  struct rlimit was {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+  ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = was;
+  small.rlim_cur = 2;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  EXPECT_FALSE(files.WriteAtomic("Data.gs", Bytes("new"), &error));
-  EXPECT_FALSE(error.empty());
+  const bool wrote = files.WriteAtomic("Data.gs", Bytes("new and longer"), &error);
+  ::setrlimit(RLIMIT_FSIZE, &was);
+  ::signal(SIGXFSZ, SIG_DFL);
+  EXPECT_FALSE(wrote);
+  EXPECT_NE(error.find("write"), std::string::npos) << error;
   std::vector<uint8_t> back;
   ASSERT_TRUE(files.Read("Data.gs", back));
   EXPECT_EQ(back, Bytes("old"));
+  EXPECT_EQ(FolderListing(world.dataDir), (std::vector<std::string>{"Data.gs"}));
 
   // A folder where the file should be: the write fails, the folder stays.
   fs::create_directory(world.dataDir + "/Folder");
   EXPECT_FALSE(files.WriteAtomic("Folder", Bytes("x"), &error));
   EXPECT_TRUE(fs::is_directory(world.dataDir + "/Folder"));
   EXPECT_FALSE(files.Exists("Folder")) << "a folder is not a file";
-  EXPECT_FALSE(fs::exists(world.dataDir + "/.Folder.tmp")) << "the temporary went away";
+  EXPECT_EQ(FolderListing(world.dataDir), (std::vector<std::string>{"Data.gs", "Folder"}))
+      << "the temporary went away";
+}
+
+TEST(FilesTest, OnlyRegularFilesAreReadAndNoneOfThemWaits) {
+  test::TestWorld world;
+  Files& files = world.runtime().files;
+  const std::string dir = world.dataDir;
+  fs::create_symlink("/dev/zero", dir + "/zero");
+  fs::create_symlink("/dev/urandom", dir + "/random");
+  fs::create_directory(dir + "/folder");
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0644), 0);  // nobody writes: open would wait
+  for (const char* name : {"zero", "random", "folder", "pipe"}) {
+    std::vector<uint8_t> out;
+    std::string error;
+    EXPECT_FALSE(files.Read(name, out, &error)) << name;
+    EXPECT_EQ(error, std::string(name) + " is not a regular file");
+    std::string text;
+    EXPECT_FALSE(Files::ReadPath(dir + "/" + name, name, text, &error, 1 << 20)) << name;
+    EXPECT_TRUE(text.empty());
+  }
+}
+
+TEST(FilesTest, TwoProcessesSavingAtOnceNeverSpoilTheFileForAThird) {
+  // Two writers save the same file as fast as they can while a third reads
+  // it: no save fails, and every read finds one writer's whole file.
+  test::TestWorld world;
+  const std::string dir = world.dataDir;
+  constexpr int kSaves = 300, kReads = 600;
+  const auto child = [&](char fill) -> pid_t {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    Files files;
+    files.SetRoot(dir);
+    int bad = 0;
+    if (fill == 0) {
+      for (int i = 0; i < kReads; ++i) {
+        std::vector<uint8_t> back;
+        if (!files.Read("Data.gs", back)) continue;  // before the first save
+        bad += back.size() != 354 || std::count(back.begin(), back.end(), back[0]) != 354;
+      }
+    } else {
+      for (int i = 0; i < kSaves; ++i)
+        bad += !files.WriteAtomic("Data.gs", std::vector<uint8_t>(354, fill));
+    }
+    ::_exit(std::min(bad, 100));
+  };
+  const pid_t pids[] = {child('a'), child('b'), child(0)};
+  for (pid_t pid : pids) {
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves or spoilt reads in process " << pid;
+  }
+  EXPECT_EQ(FolderListing(dir), (std::vector<std::string>{"Data.gs"})) << "no temporary is left";
+}
+
+TEST(FilesTest, TheFolderLockKeepsASecondGameFromWriting) {
+  test::TestWorld world;
+  const std::string dir = world.dataDir;
+  Files first, second;
+  first.SetRoot(dir);
+  second.SetRoot(dir);
+  // A killed write of an earlier game left its temporary: the lock clears it.
+  { std::ofstream(dir + "/.Data.gs.tmp-a1B2c3") << "half"; }
+  std::string error;
+  ASSERT_TRUE(first.Lock(&error)) << error;
+  EXPECT_FALSE(fs::exists(dir + "/.Data.gs.tmp-a1B2c3"));
+  ASSERT_TRUE(first.WriteAtomic("Data.gs", Bytes("5000 coins")));
+
+  EXPECT_FALSE(second.Lock(&error));
+  EXPECT_EQ(error, "the game is already running with the data folder " + dir +
+                       ": nothing is saved here until it ends");
+  std::vector<uint8_t> back;
+  EXPECT_TRUE(second.Read("Data.gs", back)) << "the second game still reads";
+  std::string why;
+  EXPECT_FALSE(second.WriteAtomic("Data.gs", Bytes("291 coins"), &why));
+  EXPECT_EQ(why, error);
+  EXPECT_FALSE(second.Rename("Data.gs", "Data.gs.unreadable-x"));
+  EXPECT_FALSE(second.Remove("Data.gs"));
+  ASSERT_TRUE(first.Read("Data.gs", back));
+  EXPECT_EQ(back, Bytes("5000 coins"));
 }
 
 TEST(FilesTest, NamesThatCouldLeaveTheFolderAreRefused) {

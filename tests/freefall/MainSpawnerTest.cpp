@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "freefall/FreefallWorld.h"
 
@@ -12,8 +13,12 @@ namespace {
 
 using test::FreefallWorld;
 
-// Draws on the unit interval with chances 0.3 (enemy) and 0.6 (obstacle).
+// Unit draws, named by what the spawner takes them for. The decision's draw
+// against the chances 0.3 (enemy) and 0.6 (obstacle):
 constexpr double kEnemyDraw = 0.1, kObstacleDraw = 0.45, kCoinDraw = 0.9;
+constexpr double kFirst = 0.0;    // an index: obstacle kind 0, the first enemy template
+constexpr double kOneCoin = 0.0;  // a coin column's length: one coin
+constexpr double kMiddle = 0.5;   // an x: the heroine's for an enemy, the screen's middle for coins
 
 class SpawnerTest : public ::testing::Test {
  protected:
@@ -29,18 +34,14 @@ class SpawnerTest : public ::testing::Test {
   }
   Random& rnd() { return f.world.runtime().random; }
 
-  // One decision with the given draw. A queued obstacle draws its kind
-  // first (kind 0, no further draws); a coin column is one coin long.
-  void Decide(double r) {
-    if (s->newObstacle && f.gm->tutorialFirstObstacleSpawned && !s->selectRandomObstacleOnce)
-      rnd().Queue(0.0);
-    rnd().Queue(r);
-    if (r >= s->obstacleSpawnChance || (r >= s->enemySpawnChance && s->newObstacle))
-      rnd().Queue(0.0);
+  // One decision, its delay run out, fed exactly the given draws.
+  void Decide(const std::vector<double>& draws) {
+    for (double d : draws) rnd().Queue(d);
     s->spawn = true;
     s->nextSpawnIn = -1;
     s->GeneralSpawnManager();
     ASSERT_FALSE(s->spawn) << "the decision was taken";
+    EXPECT_EQ(rnd().Queued(), 0u) << "the decision took fewer draws than listed";
   }
   void ObstacleArrives() {
     s->newObstacle = false;
@@ -51,10 +52,25 @@ class SpawnerTest : public ::testing::Test {
   MainSpawner* s = nullptr;
 };
 
+// One step of a row: a decision and the draws it takes, in the order the
+// spawner takes them; or an event between decisions.
+struct Step {
+  std::vector<double> draws;
+  enum { kDecide, kObstacleArrives, kSpawnObstacle } event = kDecide;
+};
+// The decisions the rows are made of, with what each draws.
+const Step kEnemy{{kEnemyDraw, kFirst, kMiddle}};  // an enemy spawns: template, x
+const Step kEnemyHeldBack{{kEnemyDraw}};           // at the enemy limit: nothing
+const Step kObstacleQueued{{kObstacleDraw}};       // an obstacle is queued
+const Step kObstacleBecomesEnemy{{kObstacleDraw, kFirst, kMiddle}};
+const Step kCoins{{kCoinDraw, kOneCoin, kMiddle}};  // a column: length, x
+const Step kCoinsHeldBack{{kCoinDraw}};             // at the coin limit: an obstacle
+const Step kArrives{{}, Step::kObstacleArrives};
+const Step kSpawnObstacleCall{{}, Step::kSpawnObstacle};
+
 struct RowCase {
   const char* name;
-  const char*
-      draws;  // E enemy, O obstacle, C coins, x the queued obstacle arrives, q SpawnObstacle
+  std::vector<Step> steps;
   int lastSpawn, enemiesInARow;
   bool tutorialObstacleDone;
   size_t enemies, coins;
@@ -65,25 +81,19 @@ struct RowCase {
 class SpawnerRowTest : public SpawnerTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(SpawnerRowTest, CountersFollowTheDraws) {
-  const RowCase c = GetParam();
+  const RowCase& c = GetParam();
   s->lastSpawn = c.lastSpawn;
   s->enemiesInARow = c.enemiesInARow;
   f.gm->tutorialFirstObstacleSpawned = c.tutorialObstacleDone;
-  for (const char* d = c.draws; *d; ++d) {
-    switch (*d) {
-      case 'E':
-        Decide(kEnemyDraw);
+  for (const Step& step : c.steps) {
+    switch (step.event) {
+      case Step::kDecide:
+        Decide(step.draws);
         break;
-      case 'O':
-        Decide(kObstacleDraw);
-        break;
-      case 'C':
-        Decide(kCoinDraw);
-        break;
-      case 'x':
+      case Step::kObstacleArrives:
         ObstacleArrives();
         break;
-      case 'q':
+      case Step::kSpawnObstacle:
         s->SpawnObstacle();
         break;
     }
@@ -97,20 +107,99 @@ TEST_P(SpawnerRowTest, CountersFollowTheDraws) {
   EXPECT_EQ(s->coinsInARow, c.endCoins);
 }
 
+// lastSpawn: 0 enemy, 1 obstacle, 2 coins.
 INSTANTIATE_TEST_SUITE_P(
     Rows, SpawnerRowTest,
     ::testing::Values(
         // Three enemies (counts 0, 1, 2), the fourth draw spawns nothing and queues an obstacle.
-        RowCase{"FourthEnemyQueuesAnObstacle", "EEEE", 2, 0, true, 3, 0, true, 0, 0, 0, 0},
-        RowCase{"NoObstacleBeforeTheTutorialOne", "EEEE", 2, 0, false, 3, 0, false, 0, 0, 0, 0},
+        RowCase{"FourthEnemyQueuesAnObstacle",
+                {kEnemy, kEnemy, kEnemy, kEnemyHeldBack},
+                2,
+                0,
+                true,
+                3,
+                0,
+                true,
+                0,
+                0,
+                0,
+                0},
+        RowCase{"NoObstacleBeforeTheTutorialOne",
+                {kEnemy, kEnemy, kEnemy, kEnemyHeldBack},
+                2,
+                0,
+                false,
+                3,
+                0,
+                false,
+                0,
+                0,
+                0,
+                0},
         // Coins do not reset the enemy count: the next enemy draw still finds the limit.
-        RowCase{"CoinsDoNotResetEnemies", "EEECE", 2, 0, true, 3, 1, true, 2, 0, 0, 0},
+        RowCase{"CoinsDoNotResetEnemies",
+                {kEnemy, kEnemy, kEnemy, kCoins, kEnemyHeldBack},
+                2,
+                0,
+                true,
+                3,
+                1,
+                true,
+                2,
+                0,
+                0,
+                0},
         // At the obstacle limit an enemy comes instead; lastSpawn and the enemy count stay.
-        RowCase{"ObstacleLimitSpawnsAnEnemy", "OxOxOxO", 0, 1, true, 1, 0, false, 1, 1, 0, 0},
-        // A queued obstacle turns an obstacle draw into coins.
-        RowCase{"QueuedObstacleTurnsTheDrawToCoins", "qO", 0, 0, true, 0, 1, true, 2, 0, 0, 0},
-        RowCase{"FourthCoinColumnQueuesAnObstacle", "CCCC", 0, 0, true, 0, 3, true, 2, 0, 0, 0},
-        RowCase{"CoinLimitQueuesEvenInTheTutorial", "CCCC", 0, 0, false, 0, 3, true, 2, 0, 0, 0}),
+        RowCase{"ObstacleLimitSpawnsAnEnemy",
+                {kObstacleQueued, kArrives, kObstacleQueued, kArrives, kObstacleQueued, kArrives,
+                 kObstacleBecomesEnemy},
+                0,
+                1,
+                true,
+                1,
+                0,
+                false,
+                1,
+                1,
+                0,
+                0},
+        // A queued obstacle draws its kind first, then turns an obstacle draw into coins.
+        RowCase{"QueuedObstacleTurnsTheDrawToCoins",
+                {kSpawnObstacleCall, Step{{kFirst, kObstacleDraw, kOneCoin, kMiddle}}},
+                0,
+                0,
+                true,
+                0,
+                1,
+                true,
+                2,
+                0,
+                0,
+                0},
+        RowCase{"FourthCoinColumnQueuesAnObstacle",
+                {kCoins, kCoins, kCoins, kCoinsHeldBack},
+                0,
+                0,
+                true,
+                0,
+                3,
+                true,
+                2,
+                0,
+                0,
+                0},
+        RowCase{"CoinLimitQueuesEvenInTheTutorial",
+                {kCoins, kCoins, kCoins, kCoinsHeldBack},
+                0,
+                0,
+                false,
+                0,
+                3,
+                true,
+                2,
+                0,
+                0,
+                0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpawnerTest, NoDecisionBeforeTheDrawnDelayAndNoDelayWhileAnObstacleIsQueued) {

@@ -53,14 +53,13 @@ TEST(RecordingTest, WriterAndReaderAgreeOnEveryKindOfEntry) {
   EXPECT_EQ(r.screenHeight, 1600);
   EXPECT_EQ(r.scene, "1");
   EXPECT_EQ(r.files, header.files);
-  ASSERT_EQ(r.entries.size(), 7u);
+  ASSERT_EQ(r.entries.size(), 5u);
   EXPECT_EQ(r.FrameCount(), 5u);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(r.entries[i].kind, Recording::Entry::Kind::Frame);
-    EXPECT_TRUE(r.entries[i].touches.empty());
-    EXPECT_EQ(r.entries[i].dt, Recording::kDefaultDt);
-  }
-  const auto& f = r.entries[3];
+  EXPECT_EQ(r.entries[0].kind, Recording::Entry::Kind::Frame);
+  EXPECT_EQ(r.entries[0].count, 3) << "idle frames are one entry";
+  EXPECT_TRUE(r.entries[0].touches.empty());
+  EXPECT_EQ(r.entries[0].dt, Recording::kDefaultDt);
+  const auto& f = r.entries[1];
   EXPECT_EQ(f.dt, 0.033);
   EXPECT_TRUE(f.back);
   EXPECT_EQ(f.focus, Recording::Focus::Lost);
@@ -71,11 +70,49 @@ TEST(RecordingTest, WriterAndReaderAgreeOnEveryKindOfEntry) {
   EXPECT_EQ(f.touches[1].phase, TouchPhase::Canceled);
   EXPECT_EQ(f.touches[1].position.y, 1e-7f);
   EXPECT_EQ(f.touches[1].deltaPosition.x, 1.5f);
-  EXPECT_EQ(r.entries[4].kind, Recording::Entry::Kind::Command);
-  EXPECT_EQ(r.entries[4].command, "set MyGameManager.coins 5");
-  EXPECT_EQ(r.entries[5].kind, Recording::Entry::Kind::Screen);
-  EXPECT_EQ(r.entries[5].width, 1080);
-  EXPECT_EQ(r.entries[6].focus, Recording::Focus::Gained);
+  EXPECT_EQ(r.entries[2].kind, Recording::Entry::Kind::Command);
+  EXPECT_EQ(r.entries[2].command, "set MyGameManager.coins 5");
+  EXPECT_EQ(r.entries[3].kind, Recording::Entry::Kind::Screen);
+  EXPECT_EQ(r.entries[3].width, 1080);
+  EXPECT_EQ(r.entries[4].focus, Recording::Focus::Gained);
+}
+
+TEST(RecordingTest, WhatTheWriterWritesTheReaderReads) {
+  // The largest and smallest magnitudes a touch can hold, and the writer's
+  // shortest forms of them, come back exactly; a number no float holds is
+  // refused at the reader rather than written back as "inf".
+  Recording::Entry frame;
+  frame.touches.push_back(
+      {1, {3.4028235e38f, -1.17549435e-38f}, {1e-45f, -0.f}, TouchPhase::Moved});
+  std::istringstream in("freefall-groove-recording 1\nseed 1\nbegin\nframe" +
+                        Recording::FrameText(frame) + "\nend\n");
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(Recording::Parse(in, "r", r, error)) << error;
+  ASSERT_EQ(r.entries.size(), 1u);
+  EXPECT_EQ(Recording::FrameText(r.entries[0]), Recording::FrameText(frame));
+}
+
+TEST(RecordingTest, HostileSizesAreRefusedAndMemoryFollowsTheFile) {
+  // 50 bytes once asked for 2^31 idle frames of 88 bytes each.
+  std::istringstream in(
+      "freefall-groove-recording 1\nseed 1\nbegin\nidle 2000000\nidle 2000000\nend\n");
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(Recording::Parse(in, "r", r, error)) << error;
+  EXPECT_EQ(r.entries.size(), 2u);
+  EXPECT_EQ(r.FrameCount(), 4000000u);
+}
+
+TEST(RecordingTest, AFileThatIsNoRegularFileOrTooLongIsRefusedUnread) {
+  Recording r;
+  std::string error;
+  for (const char* path : {"/dev/zero", "/dev/urandom", "/"}) {
+    EXPECT_FALSE(Recording::Load(path, r, error)) << path;
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(Recording::Load("/nowhere/bug.rec", r, error));
+  EXPECT_NE(error.find("/nowhere/bug.rec"), std::string::npos) << error;
 }
 
 TEST(RecordingTest, ACutShortRecordingStillReads) {
@@ -112,6 +149,25 @@ TEST(RecordingTest, MalformedLinesAreRefusedWithWhereAndWhy) {
       {head + "frame touch=-1,began,1,2,0,0\n", "r:4: a finger id must be"},
       {head + "frame touch=0,began,x,2,0,0\n", "r:4: x must be a number"},
       {head + "end\nidle 1\n", "r:5: nothing may follow \"end\""},
+      // Lines from strangers: nothing aborts, hangs or takes the memory.
+      {head + "do\n", "r:4: usage: do random|call|set|load"},
+      {head + "do   \n", "r:4: usage: do random|call|set|load"},
+      {head + "do frames 5\n", "r:4: usage: do random|call|set|load"},
+      {head + "do set\n", "r:4: do set: usage: set TARGET.field VALUE"},
+      {head + "do random 2\n", "r:4: do random: a random draw lies in [0, 1]"},
+      {head + "do call \"X\n", "r:4: do call: unclosed quote"},
+      {head + "idle 2147483647\n", "r:4: more than 5184000 frames (a day of play)"},
+      {head + "idle 5184000\nframe\n", "r:5: more than 5184000 frames"},
+      {head + "idle 99999999999\n", "r:4: the number of idle frames must be a whole number"},
+      {head + "screen 2147483647 2147483647\n", "r:4: the width must be at most 8192 pixels"},
+      {head + "screen 100 8193\n", "r:4: the height must be at most 8192 pixels"},
+      {"freefall-groove-recording 1\nscreen 9000 100\n", "r:2: the width must be at most 8192"},
+      {head + "frame touch=0,began,1e308,2,0,0\n", "r:4: x is too large for a touch's coordinate"},
+      {head + "frame touch=0,began,1,2,0,-1e39\n", "r:4: dy is too large"},
+      {head + "frame touch=0,began,1,inf,0,0\n", "r:4: y must be a number"},
+      {head + "frame touch=99999999999,began,1,2,0,0\n", "r:4: a finger id must be"},
+      {"freefall-groove-recording 1\nfile .lock\n", "r:2: \".lock\" is not a plain file name"},
+      {"freefall-groove-recording 1\nfile a 00\nfile a 01\n", "r:3: the file a is given twice"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);

@@ -474,6 +474,25 @@ TEST_F(PlayerDataManagerTest, CoinsThatLandAfterTheRunsEndAreSavedOnceTheyStop) 
   EXPECT_EQ(rig.ReadSave().coins, 13);
 }
 
+TEST_F(PlayerDataManagerTest, LeavingTheGameOrPausingItSavesWhatTheRunHolds) {
+  // A game that loses focus or is paused may be closed or killed next: the
+  // run's coins must be on disk by then, however the game ends.
+  rig.Wake();
+  rig.StartRun();
+  rig.coins->coins = 8;
+  rig.world.Frame();
+  rig.world.runtime().SetFocused(false);
+  EXPECT_EQ(rig.ReadSave().coins, 8) << "saved as the focus went";
+  rig.world.runtime().SetFocused(true);
+  rig.world.Frame();
+  ASSERT_TRUE(rig.gm->IsPaused()) << "the run paused as the focus went";
+  rig.gm->PauseGame();  // resumes
+  rig.coins->coins = 12;
+  rig.world.Frame();
+  rig.gm->PauseGame();
+  EXPECT_EQ(rig.ReadSave().coins, 12) << "saved as the player paused";
+}
+
 TEST_F(PlayerDataManagerTest, AFirstStartWritesNothingUntilSomethingIsEarned) {
   rig.Wake();
   rig.world.Frames(PlayerDataManager::kSettleFrames * 3);

@@ -9,17 +9,15 @@ const sizes = [[390, 780], [360, 640], [800, 600], [360, 800]];
 run('first_frame', async (t) => {
   for (const [w, h] of sizes) {
     await t.page.setViewportSize({width: w, height: h});
-    await t.open();
+    // At the full density: a slow machine may lower it a while after.
+    await t.open('?density=full');
     const ms = await t.page.evaluate(() => window.grooveFigures.firstFrameMs);
     console.log(`  ${w}x${h}: first frame ${ms.toFixed(0)} ms after navigation`);
-    const shot = await t.page.evaluate(() => {
+    const shot = await t.page.evaluate(async () => {
+      const frame = await Module.grooveTest.nextFrame();
       const c = document.getElementById('canvas');
-      const ctx = c.getContext('2d');
-      const data = ctx.getImageData(0, 0, c.width, c.height).data;
-      const colours = new Set();
-      for (let i = 0; i < data.length; i += 4 * 97) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
       const r = c.getBoundingClientRect();
-      return {colours: colours.size, w: c.width, h: c.height, cssW: r.width, cssH: r.height,
+      return {colours: frame.colours, w: frame.w, h: frame.h, cssW: r.width, cssH: r.height,
               left: r.left, top: r.top, hidden: document.getElementById('loading').classList.contains('done'),
               dpr: devicePixelRatio};
     });

@@ -8,15 +8,20 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {serve} from '../../tools/web/serve.mjs';
 
+// The site the tests serve: GROOVE_WEB_SITE, else the web preset's build/web.
 export const site = resolve(process.env.GROOVE_WEB_SITE || 'build/web');
 export const chromiumPath = process.env.GROOVE_CHROMIUM || '/usr/bin/chromium';
 
-export async function start({width = 390, height = 780, scale = 2, query = ''} = {}) {
-  if (!existsSync(join(site, 'index.html'))) throw new Error(`no web build in ${site}`);
-  const server = await serve(site, 0);
+// root: another built site to serve instead (the figures tool's SITE).
+// `gpu` composites the page on ANGLE's SwiftShader as a phone composites on
+// its GPU; without it the compositing is in software (a WebGL frame is read
+// back from SwiftShader every frame, which costs a phone nothing).
+export async function start({width = 390, height = 780, scale = 2, query = '', root = site, gpu = false} = {}) {
+  if (!existsSync(join(root, 'index.html'))) throw new Error(`no web build in ${root}`);
+  const server = await serve(root, 0);
   const url = `http://127.0.0.1:${server.address().port}/${query}`;
   const profile = mkdtempSync(join(tmpdir(), 'groove-chromium-'));
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  const args = [gpu ? '--use-angle=swiftshader' : '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
   // A fresh profile each time, so every test starts as a first visit.
   const context = await chromium.launchPersistentContext(profile, {
@@ -81,6 +86,30 @@ export async function start({width = 390, height = 780, scale = 2, query = ''} =
     },
   };
   return t;
+}
+
+// A busy run: the game scene straight away (at a fixed seed), a move picked,
+// the shield kept up (keepShield) so nothing ends the run while enemies,
+// obstacles and coins keep coming.
+export async function startBusyRun(t, query = '') {
+  await t.open(`?scene=1&seed=7${query}`);
+  await t.until('StartButton.active', (v) => v === true, 'shown');
+  await t.page.waitForTimeout(300);
+  if ((await t.read('AnnouncementsOk.active')) === true) await t.tap('AnnouncementsOk');
+  await t.write('MyGameManager.tutorialCompleted', true);
+  await t.page.waitForTimeout(300);
+  await t.tap('StartButton');
+  await t.page.waitForTimeout(400);
+  await t.tap('DanceMoveBasic');
+  await t.until('MyGameManager.gameStarted', (v) => v === true, 'started', 20000);
+  await keepShield(t);
+}
+
+export function keepShield(t) {
+  return t.page.evaluate(() => {
+    Module.grooveTest.write('PlayerScript.protectedByBreakDanceShield', true);
+    Module.grooveTest.write('BreakDanceShield.active', true);
+  });
 }
 
 // Runs the named steps in order, printing each; the first failure ends the

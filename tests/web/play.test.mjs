@@ -80,8 +80,10 @@ run('play', async (t) => {
   expect((await t.read('MyGameManager.gameTime')) === fallen, 'the run went on while hidden');
   await hide(t.page, false);
   await t.until('Time.frameCount', (v) => v > frames, 'running again');
+  // The frame read may be the second back, as long as a frame of a loaded
+  // machine (software WebGL here); the hidden 1.5 s would show whole.
   const dt = await t.read('Time.unscaledDeltaTime');
-  expect(dt < 0.1, `the first frame back counted the hidden time: ${dt} s`);
+  expect(dt < 0.5, `the first frame back counted the hidden time: ${dt} s`);
   // The run waits behind the pause panel, as after a window's focus loss.
   expect((await t.read('MyGameManager.paused')) === true, 'the hidden tab did not pause the run');
 

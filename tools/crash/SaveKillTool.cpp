@@ -1,9 +1,10 @@
 // groove-save-kill: kills the game with SIGKILL at random moments while it
 // saves over and over, and checks after every kill that the saved game
 // survived: "Data.gs" is there, is 354 bytes, decodes, and holds the last
-// value the game finished saving or the one it was saving when it died. The
-// atomic writer's temporary file has a fixed name, so a killed save leaves at
-// most that one file beside it, never a pile.
+// value the game finished saving or the one it was saving when it died. A
+// killed save may leave its temporary file (a name of its own) beside it:
+// the next game to take the folder removes such leftovers, as the tool does
+// after every kill, so they never pile up.
 //
 // The game is the real one: the game scene is loaded once, then each round
 // forks a copy of it that saves through PlayerDataManager.SaveData (the
@@ -136,7 +137,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path file = fs::path(args.dataDir) / groove::PlayerDataManager::kFileName;
-  const std::string temp = std::string(".") + groove::PlayerDataManager::kFileName + ".tmp";
+  // The game holds its folder: the saving copies share the lock it took.
+  if (!runtime.files.Lock(&error)) {
+    std::fprintf(stderr, "groove-save-kill: %s\n", error.c_str());
+    return 2;
+  }
 
   // A first save, so that a file is there to survive from the first kill on.
   data->coinCollector->coins = 0;
@@ -195,9 +200,9 @@ int main(int argc, char** argv) {
     };
     for (const auto& entry : fs::directory_iterator(args.dataDir, ec)) {
       std::string name = entry.path().filename().string();
-      if (name == temp) {
+      if (groove::Files::IsTemporaryName(name)) {
         ++tempLeft;
-      } else if (name != groove::PlayerDataManager::kFileName) {
+      } else if (name != groove::PlayerDataManager::kFileName && name != groove::Files::kLockName) {
         fail("an extra file was left: " + name);
       }
     }
@@ -221,15 +226,16 @@ int main(int argc, char** argv) {
         saved = decoded.Value().coins;
       }
     }
+    runtime.files.RemoveLeftTemporaries();  // as the next start does
     totalSaves += finished >= 0 ? finished - first + 1 : 0;
     if (failures > 10) break;
   }
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::printf(
       "groove-save-kill: %d kills in %.1f s (a save takes %.0f us; %d saves finished); the file "
-      "held the last finished save %d times and the save in progress %d times; the temporary "
-      "file %s was left by %d kills (a fixed name, replaced by the next save); %d failed checks\n",
-      kills, seconds, saveUs, totalSaves, older, newer, temp.c_str(), tempLeft, failures);
+      "held the last finished save %d times and the save in progress %d times; a temporary "
+      "file was left by %d kills (removed as the next start does); %d failed checks\n",
+      kills, seconds, saveUs, totalSaves, older, newer, tempLeft, failures);
   if (kills < args.kills) {
     std::fprintf(stderr, "groove-save-kill: only %d of %d kills within %.0f s\n", kills, args.kills,
                  args.maxSeconds);

@@ -1,11 +1,13 @@
 // The web build's figures on this machine: its size gzipped, the time from
 // navigation to the first drawn frame in headless Chromium (fresh profiles,
-// the median of several loads), and the frame function's cost over a busy
-// run (median and 95th percentile). `node tools/web/figures.mjs [SITE]`.
+// the median of several loads), and both painters over busy runs at pixel
+// ratio 1, 2 and 3 (painterFigures), all of the one site: SITE, else
+// GROOVE_WEB_SITE, else build/web. `node tools/web/figures.mjs [SITE]`;
+// GROOVE_FIGURES_SECONDS sets the length of each busy run.
 import {readdirSync, readFileSync, statSync} from 'node:fs';
-import {join} from 'node:path';
+import {join, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
-import {start} from '../../tests/web/harness.mjs';
+import {keepShield, start, startBusyRun} from '../../tests/web/harness.mjs';
 
 function files(dir, base = '') {
   return readdirSync(dir).flatMap((n) => {
@@ -19,7 +21,7 @@ function median(values) {
   return s[Math.floor(s.length / 2)];
 }
 
-const site = process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web';
+const site = resolve(process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web');
 let raw = 0, packed = 0;
 for (const [name, path] of files(site)) {
   const bytes = readFileSync(path);
@@ -32,50 +34,83 @@ console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} 
 
 const loads = [];
 for (let i = 0; i < 5; ++i) {
-  const t = await start();
+  const t = await start({root: site});
   await t.open();
   loads.push(await t.page.evaluate(() => window.grooveFigures.firstFrameMs));
   await t.close();
 }
 console.log(`navigation to first frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
 
-// A busy run: the game scene straight away, a move picked, the shield kept up
-// so nothing ends the run while enemies, obstacles and coins keep coming.
-const t = await start();
-await t.open('?scene=1&seed=7');
-await t.until('StartButton.active', (v) => v === true, 'shown');
-await t.page.waitForTimeout(300);
-if ((await t.read('AnnouncementsOk.active')) === true) await t.tap('AnnouncementsOk');
-await t.write('MyGameManager.tutorialCompleted', true);
-await t.page.waitForTimeout(300);
-await t.tap('StartButton');
-await t.page.waitForTimeout(400);
-await t.tap('DanceMoveBasic');
-await t.until('MyGameManager.gameStarted', (v) => v === true, 'started', 20000);
-const seconds = Number(process.env.GROOVE_FIGURES_SECONDS || 40);
-const end = Date.now() + seconds * 1000;
-const box = await t.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
-let side = 0;
-while (Date.now() < end) {
+await painterFigures(Number(process.env.GROOVE_FIGURES_SECONDS || 20));
+
+// One busy run with one painter at one pixel ratio: the frame function's
+// cost (median, 95th percentile, the runtime's share of it) from the web
+// host's own timer, and the intervals between presented frames from the
+// page's requestAnimationFrame, over the last `seconds` of the run.
+async function busyRun(painter, ratio, seconds, density, gpu) {
+  const t = await start({width: 390, height: 844, scale: ratio, gpu, root: site});
+  await startBusyRun(t, `&painter=${painter}${density ? '' : '&density=full'}`);
+  const box = await t.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
   await t.page.evaluate(() => {
-    Module.grooveTest.write('PlayerScript.protectedByBreakDanceShield', true);
-    Module.grooveTest.write('BreakDanceShield.active', true);
+    window.grooveIntervals = [];
+    let last = 0;
+    const tick = (now) => {
+      if (last) window.grooveIntervals.push(now - last);
+      last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
   });
-  const y = box.top + box.height * 0.6;
-  const [a, b] = side++ % 2 ? [0.75, 0.25] : [0.25, 0.75];
-  await t.swipe(box.left + box.width * a, y, box.left + box.width * b, y, 6);
-  await t.page.waitForTimeout(400);
+  const end = Date.now() + seconds * 1000;
+  let side = 0;
+  while (Date.now() < end) {
+    await keepShield(t);
+    const y = box.top + box.height * 0.6;
+    const [a, b] = side++ % 2 ? [0.75, 0.25] : [0.25, 0.75];
+    await t.swipe(box.left + box.width * a, y, box.left + box.width * b, y, 6);
+    await t.page.waitForTimeout(400);
+  }
+  const f = await t.page.evaluate(() => {
+    const g = Module.grooveTest;
+    const intervals = window.grooveIntervals.slice().sort((a, b) => a - b);
+    const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
+    return {median: g.frameCost(0.5), p95: g.frameCost(0.95), game: g.frameCost(0.5, true),
+            samples: g.frameSamples(), interval: at(0.5), intervalP95: at(0.95),
+            presented: intervals.length, painter: g.painter(), started: g.read('MyGameManager.gameStarted')};
+  });
+  if (ratio === 3 && !density) await t.page.screenshot({path: `/tmp/groove-web-run-${painter}-${ratio}x.png`});
+  await t.close();
+  return f;
 }
-const cost = await t.page.evaluate(() => ({
-  median: Module.grooveTest.frameCost(0.5), p95: Module.grooveTest.frameCost(0.95),
-  game: Module.grooveTest.frameCost(0.5, true), gameP95: Module.grooveTest.frameCost(0.95, true),
-  samples: Module.grooveTest.frameSamples(),
-  fallen: Module.grooveTest.read('MyGameManager.gameTime'),
-  started: Module.grooveTest.read('MyGameManager.gameStarted'),
-}));
-console.log(`frame cost in the browser: median ${cost.median.toFixed(3)} ms, 95th percentile ` +
-            `${cost.p95.toFixed(3)} ms over the last ${cost.samples} frames ` +
-            `(run ${cost.started ? 'still on' : 'over'}, ${Number(cost.fallen).toFixed(1)} s fallen); ` +
-            `the runtime's frame alone: median ${cost.game.toFixed(3)} ms, 95th percentile ${cost.gameP95.toFixed(3)} ms`);
-await t.page.screenshot({path: process.env.GROOVE_FIGURES_SHOT || '/tmp/groove-web-run.png'});
-await t.close();
+
+// Both painters side by side at 390x844 CSS pixels and pixel ratio 1, 2 and 3
+// at full density, then the WebGL2 painter with the density it picks itself;
+// with the page composited in software and on SwiftShader (`gpu`, as a phone
+// composites on its GPU), or the one GROOVE_FIGURES_COMPOSITING names.
+async function painterFigures(seconds) {
+  const modes = (process.env.GROOVE_FIGURES_COMPOSITING || 'software,gpu').split(',');
+  for (const mode of modes) {
+    const gpu = mode === 'gpu';
+    console.log(`busy runs of ${seconds} s at 390x844, compositing ${gpu ? 'on SwiftShader' : 'in software'}: ` +
+                `frame function (median / 95th percentile, the runtime's share), presented frame ` +
+                `intervals (median / 95th percentile):`);
+    for (const ratio of [1, 2, 3]) {
+      const row = {};
+      for (const painter of ['webgl', 'canvas']) {
+        const f = row[painter] = await busyRun(painter, ratio, seconds, false, gpu);
+        console.log(`  ${ratio}x ${f.painter.kind.padEnd(6)} frame ${f.median.toFixed(2)} / ${f.p95.toFixed(2)} ms ` +
+                    `(runtime ${(100 * f.game / f.median).toFixed(0)}%), intervals ${f.interval.toFixed(1)} / ` +
+                    `${f.intervalP95.toFixed(1)} ms over ${f.presented} frames, ${f.painter.drawCalls} draw calls` +
+                    `${f.started ? '' : ', the run ended'}`);
+      }
+      console.log(`  ${ratio}x WebGL2 against Canvas 2D: frame function ${(row.canvas.median / row.webgl.median).toFixed(1)}x ` +
+                  `faster, presented frames ${(row.canvas.interval / row.webgl.interval).toFixed(1)}x as often`);
+    }
+    for (const ratio of [2, 3]) {
+      const f = await busyRun('webgl', ratio, seconds, true, gpu);
+      console.log(`  ${ratio}x webgl, density picked by the page: ${f.painter.scale.toFixed(2)} of the device's ` +
+                  `pixels (lowered ${f.painter.lowered}, raised ${f.painter.raised} times), intervals ` +
+                  `${f.interval.toFixed(1)} / ${f.intervalP95.toFixed(1)} ms, frame ${f.median.toFixed(2)} ms`);
+    }
+  }
+}

@@ -1,8 +1,14 @@
 // A small static file server for the web build, on the loopback address
 // only. `node tools/web/serve.mjs [FOLDER] [PORT]` prints the address to
 // open; the end-to-end tests start it on a free port through serve().
+//
+// Whatever a request asks for, the server answers and goes on serving: only
+// regular files whose real place (symbolic links followed) lies inside the
+// folder are sent; anything else, or a file that cannot be opened or read,
+// gets an error status.
 import {createServer} from 'node:http';
-import {createReadStream, statSync} from 'node:fs';
+import {constants, realpathSync} from 'node:fs';
+import {open, realpath} from 'node:fs/promises';
 import {extname, join, resolve, sep} from 'node:path';
 
 const kTypes = {
@@ -18,46 +24,97 @@ const kTypes = {
   '.ttf': 'font/ttf',
 };
 
-export function serve(folder, port = 0, host = '127.0.0.1') {
-  const root = resolve(folder);
-  const server = createServer((req, res) => {
-    let path;
-    try {
-      path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    } catch {
-      res.writeHead(400).end('bad address');
-      return;
-    }
-    if (path.endsWith('/')) path += 'index.html';
-    const file = resolve(join(root, path));
-    // Nothing outside the folder, whatever the address says.
-    if (file !== root && !file.startsWith(root + sep)) {
-      res.writeHead(403).end('forbidden');
-      return;
-    }
-    let info;
-    try {
-      info = statSync(file);
-    } catch {
-      info = null;
-    }
-    if (!info || !info.isFile()) {
-      res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
-      return;
-    }
-    res.writeHead(200, {
-      'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
-      'Content-Length': info.size,
-      'Cache-Control': 'no-cache',
-    });
-    if (req.method === 'HEAD') {
-      res.end();
-      return;
-    }
-    createReadStream(file).pipe(res);
+// Sent with every answer: the browser takes each file as the type we say.
+const kCommon = {'X-Content-Type-Options': 'nosniff'};
+
+// What an error opening or reading a file is answered with.
+function statusOf(err) {
+  if (err && (err.code === 'ENOENT' || err.code === 'ENOTDIR' || err.code === 'ELOOP')) return 404;
+  if (err && (err.code === 'EACCES' || err.code === 'EPERM')) return 403;
+  return 500;
+}
+
+const kReasons = {400: 'bad address', 403: 'forbidden', 404: 'not found', 500: 'cannot read it'};
+
+function fail(res, status) {
+  if (res.headersSent) {
+    res.destroy();  // cut short: the browser sees a broken answer, never a whole one
+    return;
+  }
+  res.writeHead(status, {...kCommon, 'Content-Type': 'text/plain'}).end(kReasons[status]);
+}
+
+async function answer(root, req, res) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  } catch {
+    fail(res, 400);
+    return;
+  }
+  if (path.endsWith('/')) path += 'index.html';
+  const inside = (p) => p === root || p.startsWith(root + sep);
+  // Nothing outside the folder, whatever the address says or a link points at.
+  const asked = resolve(join(root, path));
+  if (!inside(asked)) {
+    fail(res, 403);
+    return;
+  }
+  let file;
+  try {
+    file = await realpath(asked);
+  } catch (err) {
+    fail(res, statusOf(err));
+    return;
+  }
+  if (!inside(file)) {
+    fail(res, 403);
+    return;
+  }
+  let handle;
+  try {
+    // O_NONBLOCK: a pipe planted in the folder must not hold a request open.
+    handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+  } catch (err) {
+    fail(res, statusOf(err));
+    return;
+  }
+  let info;
+  try {
+    info = await handle.stat();
+  } catch (err) {
+    await handle.close();
+    fail(res, statusOf(err));
+    return;
+  }
+  if (!info.isFile()) {
+    await handle.close();
+    fail(res, 404);
+    return;
+  }
+  res.writeHead(200, {
+    ...kCommon,
+    'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+    'Content-Length': info.size,
+    'Cache-Control': 'no-cache',
   });
-  return new Promise((done, fail) => {
-    server.once('error', fail);
+  if (req.method === 'HEAD') {
+    await handle.close();
+    res.end();
+    return;
+  }
+  const stream = handle.createReadStream();  // closes the handle at its end or error
+  stream.on('error', () => fail(res, 500));
+  stream.pipe(res);
+}
+
+export function serve(folder, port = 0, host = '127.0.0.1') {
+  const root = realpathSync(resolve(folder));
+  const server = createServer((req, res) => {
+    answer(root, req, res).catch(() => fail(res, 500));
+  });
+  return new Promise((done, failed) => {
+    server.once('error', failed);
     server.listen(port, host, () => done(server));
   });
 }

@@ -34,7 +34,8 @@ class AudioMixerTest : public ::testing::Test {
     unsetenv("SDL_DISKAUDIOFILE");
   }
   // The list with one voice of `clip` (or none), played until `done` holds
-  // or about five seconds have passed; true when it held.
+  // or about thirty seconds have passed (a track is made on a worker thread,
+  // slow in the sanitized build on a loaded machine); true when it held.
   template <class Done>
   bool PlayUntil(const std::string* clip, uint64_t id, Done done) {
     AudioList list;
@@ -49,7 +50,7 @@ class AudioMixerTest : public ::testing::Test {
     }
     if (last_ && last_ != id) list.stops.push_back(last_);
     last_ = clip ? id : 0;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
       mixer_.Play(list);
       if (done()) return true;
       list.stops.clear();

@@ -3,11 +3,13 @@
 #if __has_include(<SDL.h>)  // only built with the desktop host
 #include "hosts/desktop/DesktopHost.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 
 namespace groove {
 namespace {
@@ -176,6 +178,48 @@ TEST_F(DesktopHostTest, ItemsLandWherePlacedYUpAndTurnCounterClockwise) {
   EXPECT_EQ(PixelAt(100 + 225, 300), 0x00ff00u);  // above the centre (window y is down)
   EXPECT_EQ(PixelAt(100 + 225, 500), 0x0000ffu);  // not below it
   EXPECT_EQ(PixelAt(100 + 350, 400), 0x0000ffu);  // nor where it lay before turning
+}
+
+TEST_F(DesktopHostTest, AStillScreenIsPaintedOnceAndAChangeOrAnExposeIsPaintedAgain) {
+  GameObject* cam = host_->runtime().scene()->CreateObject("Main Camera");
+  cam->tag = "MainCamera";
+  auto* camera = cam->AddComponent<Camera>();
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto frame = [&] {
+    host_->Step(1.0 / 60);
+    host_->Present();
+  };
+  frame();
+  const uint64_t first = host_->paintedFrames();
+  for (int i = 0; i < 60; ++i) frame();  // a still second
+  EXPECT_EQ(host_->paintedFrames(), first);
+  EXPECT_EQ(PixelAt(400, 400), 0xff0000u);  // what was painted is still shown
+
+  camera->backgroundColor = {0, 1, 0, 1};
+  frame();
+  EXPECT_EQ(host_->paintedFrames(), first + 1);
+  EXPECT_EQ(PixelAt(400, 400), 0x00ff00u);
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  Push(e);
+  EXPECT_TRUE(host_->PumpEvents());
+  frame();
+  EXPECT_EQ(host_->paintedFrames(), first + 2);
+
+  // A screenshot after still frames shows the picture on screen.
+  for (int i = 0; i < 3; ++i) frame();
+  const std::string shot = ::testing::TempDir() + "still.png";
+  ASSERT_TRUE(host_->SaveScreenshot(shot)) << host_->error();
+  SDL_Surface* png = IMG_Load(shot.c_str());
+  ASSERT_NE(png, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_NE(argb, nullptr);
+  const auto* row = static_cast<const Uint8*>(argb->pixels) + 400 * argb->pitch;
+  EXPECT_EQ(reinterpret_cast<const Uint32*>(row)[400] & 0xffffffu, 0x00ff00u);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(png);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Finger bookkeeping between frames; fixed storage, so a frame allocates nothing.
-#include "hosts/web/TouchTracker.h"
+#include "engine/platform/TouchTracker.h"
 
 namespace groove {
 
-TouchTracker::Finger* TouchTracker::Find(long identifier) {
+TouchTracker::Finger* TouchTracker::Find(std::int64_t identifier) {
   for (Finger& f : fingers_)
     if (f.used && f.identifier == identifier && !f.ended && !f.canceled) return &f;
   return nullptr;
@@ -23,7 +23,7 @@ int TouchTracker::fingersDown() const {
   return n + (mouseDown_ ? 1 : 0);
 }
 
-void TouchTracker::FingerDown(long identifier, Vec2 at) {
+void TouchTracker::FingerDown(std::int64_t identifier, Vec2 at) {
   if (Find(identifier)) return;  // a repeated down keeps the first
   for (Finger& f : fingers_) {
     if (f.used) continue;
@@ -39,14 +39,14 @@ void TouchTracker::FingerDown(long identifier, Vec2 at) {
   // More fingers than we track: the extra one is not seen.
 }
 
-void TouchTracker::FingerMove(long identifier, Vec2 at) {
+void TouchTracker::FingerMove(std::int64_t identifier, Vec2 at) {
   Finger* f = Find(identifier);
   if (!f) return;
   f->moved = f->moved || !(f->position == at);
   f->position = at;
 }
 
-void TouchTracker::FingerUp(long identifier, Vec2 at) {
+void TouchTracker::FingerUp(std::int64_t identifier, Vec2 at) {
   Finger* f = Find(identifier);
   if (!f) return;
   f->moved = f->moved || !(f->position == at);
@@ -54,7 +54,7 @@ void TouchTracker::FingerUp(long identifier, Vec2 at) {
   f->ended = true;
 }
 
-void TouchTracker::FingerCancel(long identifier) {
+void TouchTracker::FingerCancel(std::int64_t identifier) {
   if (Finger* f = Find(identifier)) f->canceled = true;
 }
 

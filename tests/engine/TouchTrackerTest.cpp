@@ -1,6 +1,6 @@
-// The web host's finger bookkeeping: ids as the game expects them, phases
+// The hosts' finger bookkeeping: ids as the game expects them, phases
 // across frames, short taps, the mouse as the first finger, cancellation.
-#include "hosts/web/TouchTracker.h"
+#include "engine/platform/TouchTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,29 @@ TEST(TouchTrackerTest, ATapShorterThanAFrameStillBeginsThenEnds) {
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(b[0].phase, TouchPhase::Ended);
   EXPECT_TRUE(Frame(t).empty());
+}
+
+// A host may give a new finger the identifier of one lifted in the same
+// frame (SDL and browsers may reuse them): the lifted one still ends, the new one
+// begins beside it.
+TEST(TouchTrackerTest, AnIdentifierUsedAgainWithinAFrameIsANewFinger) {
+  TouchTracker t;
+  t.FingerDown(5, {1, 1});
+  Frame(t);
+  t.FingerUp(5, {2, 2});
+  t.FingerDown(5, {7, 7});
+  auto a = Frame(t);
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_EQ(a[0].phase, TouchPhase::Ended);
+  EXPECT_EQ(a[0].fingerId, 0);
+  EXPECT_EQ(a[1].phase, TouchPhase::Began);
+  EXPECT_EQ(a[1].fingerId, 1);  // 0 is still the lifted finger's this frame
+  EXPECT_FLOAT_EQ(a[1].position.x, 7);
+  t.FingerMove(5, {8, 7});  // moves the new finger
+  auto b = Frame(t);
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(b[0].fingerId, 1);
 }
 
 TEST(TouchTrackerTest, FingersKeepTheLowestFreeIdWhileDown) {
@@ -84,7 +107,7 @@ TEST(TouchTrackerTest, RepeatedOrUnknownEventsChangeNothing) {
   ASSERT_EQ(a.size(), 1u);
   EXPECT_FLOAT_EQ(a[0].position.x, 1);
   // More fingers than are tracked: the extra ones are not seen, nothing breaks.
-  for (long i = 10; i < 30; ++i) t.FingerDown(i, {0, 0});
+  for (std::int64_t i = 10; i < 30; ++i) t.FingerDown(i, {0, 0});
   EXPECT_EQ(static_cast<int>(Frame(t).size()), TouchTracker::kMaxFingers);
 }
 

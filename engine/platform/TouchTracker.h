@@ -1,11 +1,12 @@
-// Turns the browser's pointer events between two frames into the runtime's
+// Turns a host's pointer events between two frames into the runtime's
 // touches: each finger keeps a small id for as long as it is down (the
 // lowest free one, 0 first, as the game expects of the first finger), a
 // tap shorter than a frame still shows its began frame, and the mouse is
-// finger 0 while its button is held. Free of emscripten, so it is tested
-// natively.
+// finger 0 while its button is held. The desktop host feeds it SDL's
+// finger and mouse events, the web host the browser's; it knows neither.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Vec2.h"
@@ -20,15 +21,17 @@ class TouchTracker {
 
   TouchTracker() { frame_.reserve(kMaxFingers + 1); }
 
-  // Browser touch identifiers and positions in game pixels (origin bottom-left).
-  void FingerDown(long identifier, Vec2 at);
-  void FingerMove(long identifier, Vec2 at);
-  void FingerUp(long identifier, Vec2 at);
-  void FingerCancel(long identifier);
+  // The host's own finger identifiers (any value, stable while the finger is
+  // down) and positions in game pixels (origin bottom-left).
+  void FingerDown(std::int64_t identifier, Vec2 at);
+  void FingerMove(std::int64_t identifier, Vec2 at);
+  void FingerUp(std::int64_t identifier, Vec2 at);
+  void FingerCancel(std::int64_t identifier);
   void MouseDown(Vec2 at);
   void MouseMove(Vec2 at);
   void MouseUp(Vec2 at);
-  // Focus went elsewhere (the tab was hidden): every finger is cancelled.
+  // Focus went elsewhere (the tab was hidden, the window lost focus): every
+  // finger still down, and the mouse, is cancelled.
   void CancelAll();
 
   // The touches of the coming frame; the state moves on to the next one.
@@ -38,12 +41,12 @@ class TouchTracker {
  private:
   struct Finger {
     bool used = false;
-    long identifier = 0;
+    std::int64_t identifier = 0;
     int id = 0;
     Vec2 position, last;
     bool began = false, moved = false, ended = false, canceled = false;
   };
-  Finger* Find(long identifier);
+  Finger* Find(std::int64_t identifier);
   int FreeId() const;
 
   Finger fingers_[kMaxFingers];
