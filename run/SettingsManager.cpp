@@ -1,6 +1,7 @@
 // Settings panel, its file and the sound switches.
 #include "run/SettingsManager.h"
 
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "run/MyGameManager.h"
@@ -21,6 +23,10 @@ void SettingsManager::Describe(Schema<SettingsManager>& s) {
   using S = SettingsManager;
   s.Private("musicOn", &S::musicOn)
       .Private("effectsOn", &S::effectsOn)
+      .Private("textSize", &S::textSize)
+      .Private("reducedMotion", &S::reducedMotion)
+      .Private("leftHanded", &S::leftHanded)
+      .Private("mirrored", &S::mirrored_)
       .Field("settingsPanel", &S::settingsPanel)
       .Field("gameManager", &S::gameManager)
       .Field("musicSources", &S::musicSources)
@@ -29,23 +35,41 @@ void SettingsManager::Describe(Schema<SettingsManager>& s) {
       .Field("effectsIcon", &S::effectsIcon)
       .Field("musicInfo", &S::musicInfo)
       .Field("effectsInfo", &S::effectsInfo)
+      .Field("textSizeInfo", &S::textSizeInfo)
+      .Field("motionInfo", &S::motionInfo)
+      .Field("handInfo", &S::handInfo)
+      .Field("textScales", &S::textScales)
+      .Field("leftHandMirrored", &S::leftHandMirrored)
       .Field("soundSprites", &S::soundSprites)
       .Field("sfx1", &S::sfx1)
       .Field("sfxClips", &S::sfxClips)
       .Op("OpenSettings", &S::OpenSettings)
       .Op("CloseSettings", &S::CloseSettings)
       .Op("ToggleMusic", &S::ToggleMusic)
-      .Op("ToggleEffects", &S::ToggleEffects);
+      .Op("ToggleEffects", &S::ToggleEffects)
+      .Op("CycleTextSize", &S::CycleTextSize)
+      .Op("ToggleReducedMotion", &S::ToggleReducedMotion)
+      .Op("ToggleLeftHanded", &S::ToggleLeftHanded);
 }
 
-std::string SettingsManager::Format(bool music, bool effects) {
-  return std::string("music=") + (music ? "on" : "off") + "\neffects=" + (effects ? "on" : "off") +
-         "\n";
+namespace {
+
+constexpr const char* kTextSizeWords[SettingsManager::kTextSizes] = {"normal", "large", "larger"};
+constexpr const char* kTextSizeLabels[SettingsManager::kTextSizes] = {"Normal", "Large", "Larger"};
+
+}  // namespace
+
+std::string SettingsManager::Format(const Choices& c) {
+  auto onOff = [](bool b) { return b ? "on" : "off"; };
+  return std::string("music=") + onOff(c.music) + "\neffects=" + onOff(c.effects) +
+         "\ntext=" + kTextSizeWords[c.textSize >= 0 && c.textSize < kTextSizes ? c.textSize : 0] +
+         "\nmotion=" + (c.reducedMotion ? "reduced" : "full") +
+         "\nhand=" + (c.leftHanded ? "left" : "right") + "\n";
 }
 
-bool SettingsManager::Parse(const std::string& text, bool& music, bool& effects,
-                            std::string& error) {
-  bool m = music, e = effects, sawMusic = false, sawEffects = false;
+bool SettingsManager::Parse(const std::string& text, Choices& out, std::string& error) {
+  Choices c = out;
+  bool sawMusic = false, sawEffects = false;
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -56,20 +80,42 @@ bool SettingsManager::Parse(const std::string& text, bool& music, bool& effects,
     const size_t eq = line.find('=');
     const std::string key = line.substr(0, eq);
     const std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
-    bool* target = key == "music" ? &m : key == "effects" ? &e : nullptr;
-    if (!target || (value != "on" && value != "off")) {
-      error = "line " + std::to_string(number) + ": expected music=on|off or effects=on|off";
+    // A known key with one of its words, or the line is not ours.
+    auto index = [&](std::initializer_list<const char*> words) {
+      int i = 0;
+      for (const char* w : words) {
+        if (value == w) return i;
+        ++i;
+      }
+      return -1;
+    };
+    int i = -1;
+    if (key == "music" && (i = index({"off", "on"})) >= 0) {
+      c.music = i == 1;
+      sawMusic = true;
+    } else if (key == "effects" && (i = index({"off", "on"})) >= 0) {
+      c.effects = i == 1;
+      sawEffects = true;
+    } else if (key == "text" &&
+               (i = index({kTextSizeWords[0], kTextSizeWords[1], kTextSizeWords[2]})) >= 0) {
+      c.textSize = i;
+    } else if (key == "motion" && (i = index({"full", "reduced"})) >= 0) {
+      c.reducedMotion = i == 1;
+    } else if (key == "hand" && (i = index({"right", "left"})) >= 0) {
+      c.leftHanded = i == 1;
+    }
+    if (i < 0) {
+      error = "line " + std::to_string(number) +
+              ": expected music=on|off, effects=on|off, text=normal|large|larger, "
+              "motion=full|reduced or hand=right|left";
       return false;
     }
-    *target = value == "on";
-    (key == "music" ? sawMusic : sawEffects) = true;
   }
   if (!sawMusic || !sawEffects) {
     error = "needs both a music and an effects line";
     return false;
   }
-  music = m;
-  effects = e;
+  out = c;
   return true;
 }
 
@@ -80,7 +126,7 @@ void SettingsManager::Awake() {
 
 void SettingsManager::Load() {
   Files& files = runtime().files;
-  if (!files.Exists(kFileName)) return;  // first start: everything on
+  if (!files.Exists(kFileName)) return;  // first start: sound on, nothing else changed
   std::vector<uint8_t> bytes;
   std::string error;
   if (!files.Read(kFileName, bytes, &error, kMaxFileBytes)) {
@@ -88,12 +134,20 @@ void SettingsManager::Load() {
                 "; sound stays on");
     return;
   }
-  if (!Parse(std::string(bytes.begin(), bytes.end()), musicOn, effectsOn, error))
+  Choices c;
+  if (!Parse(std::string(bytes.begin(), bytes.end()), c, error)) {
     log().Write(std::string("Settings: ") + kFileName + ": " + error + "; sound stays on");
+    return;
+  }
+  musicOn = c.music;
+  effectsOn = c.effects;
+  textSize = c.textSize;
+  reducedMotion = c.reducedMotion;
+  leftHanded = c.leftHanded;
 }
 
 void SettingsManager::Save() {
-  const std::string text = Format(musicOn, effectsOn);
+  const std::string text = Format({musicOn, effectsOn, textSize, reducedMotion, leftHanded});
   std::string error;
   if (!runtime().files.WriteAtomic(kFileName, std::vector<uint8_t>(text.begin(), text.end()),
                                    &error))
@@ -111,6 +165,29 @@ void SettingsManager::Apply() {
     effectsIcon->sprite = soundSprites[effectsLook];
   if (musicInfo) musicInfo->text = musicOn ? "On" : "Off";
   if (effectsInfo) effectsInfo->text = effectsOn ? "On" : "Off";
+  if (textSize < 0 || textSize >= kTextSizes) textSize = 0;
+  if (textSizeInfo) textSizeInfo->text = kTextSizeLabels[textSize];
+  if (motionInfo) motionInfo->text = reducedMotion ? "Reduced" : "Full";
+  if (handInfo) handInfo->text = leftHanded ? "Left" : "Right";
+  Accessibility& a = runtime().accessibility;
+  a.textScale = static_cast<size_t>(textSize) < textScales.size()
+                    ? textScales[static_cast<size_t>(textSize)]
+                    : 1.f;
+  a.reducedMotion = reducedMotion;
+  if (mirrored_ != leftHanded) Mirror();
+}
+
+void SettingsManager::Mirror() {
+  // Across the screen's middle: the anchors, the pivot and the offset.
+  for (const auto& r : leftHandMirrored) {
+    if (!r) continue;
+    const float minX = r->anchorMin.x;
+    r->anchorMin.x = 1 - r->anchorMax.x;
+    r->anchorMax.x = 1 - minX;
+    r->pivot.x = 1 - r->pivot.x;
+    r->anchoredPosition.x = -r->anchoredPosition.x;
+  }
+  mirrored_ = !mirrored_;
 }
 
 void SettingsManager::ClickSound() {
@@ -143,18 +220,35 @@ void SettingsManager::CloseSettings() {
   restoreBackKey_ = true;
 }
 
+void SettingsManager::Changed() {
+  Apply();
+  ClickSound();  // after Apply: heard only when effects are on now
+  Save();
+}
+
 void SettingsManager::ToggleMusic() {
   musicOn = !musicOn;
-  Apply();
-  ClickSound();
-  Save();
+  Changed();
 }
 
 void SettingsManager::ToggleEffects() {
   effectsOn = !effectsOn;
-  Apply();
-  ClickSound();  // heard only when effects are now on
-  Save();
+  Changed();
+}
+
+void SettingsManager::CycleTextSize() {
+  textSize = (textSize + 1) % kTextSizes;
+  Changed();
+}
+
+void SettingsManager::ToggleReducedMotion() {
+  reducedMotion = !reducedMotion;
+  Changed();
+}
+
+void SettingsManager::ToggleLeftHanded() {
+  leftHanded = !leftHanded;
+  Changed();
 }
 
 GROOVE_COMPONENT(SettingsManager)

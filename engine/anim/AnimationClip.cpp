@@ -43,7 +43,8 @@ AnimationClip::Curve ReadCurve(AssetLibrary& assets, const Json& c, const std::s
                                const std::string& where, float length) {
   if (!c.is_object()) Fail(file, where + ": expected an object");
   for (auto& [k, v] : c.items())
-    if (k != "path" && k != "property" && k != "keys" && k != "component" && k != "comment")
+    if (k != "path" && k != "property" && k != "keys" && k != "calm" && k != "component" &&
+        k != "comment")
       Fail(file, where + ": unknown key \"" + k + "\"");
   AnimationClip::Curve curve;
   if (c.contains("path")) {
@@ -66,38 +67,46 @@ AnimationClip::Curve ReadCurve(AssetLibrary& assets, const Json& c, const std::s
   if (!curve.component.empty() && !colourOrSprite)
     Fail(file, where + ": \"component\" only applies to colour and sprite curves");
 
-  if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty())
-    Fail(file, where + ": needs a non-empty \"keys\" list of [time, value]");
-  const Json& keys = c["keys"];
-  for (size_t i = 0; i < keys.size(); ++i) {
-    std::string kw = where + " key " + std::to_string(i);
-    const Json& k = keys[i];
-    if (!k.is_array() || k.size() != 2) Fail(file, kw + ": expected [time, value]");
-    AnimationClip::Key key;
-    key.time = Number(k[0], file, kw + " time");
-    if (key.time < 0 || key.time > length)
-      Fail(file, kw + ": time " + std::to_string(key.time) + " is outside the clip (0.." +
-                     std::to_string(length) + ")");
-    if (!curve.keys.empty() && key.time < curve.keys.back().time)
-      Fail(file, kw + ": keys must be in time order");
-    const Json& v = k[1];
-    if (curve.property == AnimationClip::Property::Sprite) {
-      Sprite s;
-      if (!v.is_null()) {
-        if (!v.is_string()) Fail(file, kw + ": expected a sprite name or null");
-        s.name = v.get<std::string>();
-        if (!assets.SpriteExists(s.name)) Fail(file, kw + ": no sprite named \"" + s.name + "\"");
-        s.id = assets.SpriteId(s.name);
+  auto readKeys = [&](const char* name, const char* label, std::vector<AnimationClip::Key>& out) {
+    if (!c[name].is_array() || c[name].empty())
+      Fail(file, where + ": needs a non-empty \"" + name + "\" list of [time, value]");
+    const Json& keys = c[name];
+    for (size_t i = 0; i < keys.size(); ++i) {
+      std::string kw = where + " " + label + " " + std::to_string(i);
+      const Json& k = keys[i];
+      if (!k.is_array() || k.size() != 2) Fail(file, kw + ": expected [time, value]");
+      AnimationClip::Key key;
+      key.time = Number(k[0], file, kw + " time");
+      if (key.time < 0 || key.time > length)
+        Fail(file, kw + ": time " + std::to_string(key.time) + " is outside the clip (0.." +
+                       std::to_string(length) + ")");
+      if (!out.empty() && key.time < out.back().time)
+        Fail(file, kw + ": keys must be in time order");
+      const Json& v = k[1];
+      if (curve.property == AnimationClip::Property::Sprite) {
+        Sprite s;
+        if (!v.is_null()) {
+          if (!v.is_string()) Fail(file, kw + ": expected a sprite name or null");
+          s.name = v.get<std::string>();
+          if (!assets.SpriteExists(s.name)) Fail(file, kw + ": no sprite named \"" + s.name + "\"");
+          s.id = assets.SpriteId(s.name);
+        }
+        key.value = static_cast<float>(curve.sprites.size());
+        curve.sprites.push_back(std::move(s));
+      } else if (curve.property == AnimationClip::Property::Active) {
+        if (!v.is_boolean()) Fail(file, kw + ": expected true or false");
+        key.value = v.get<bool>() ? 1.f : 0.f;
+      } else {
+        key.value = Number(v, file, kw + " value");
       }
-      key.value = static_cast<float>(curve.sprites.size());
-      curve.sprites.push_back(std::move(s));
-    } else if (curve.property == AnimationClip::Property::Active) {
-      if (!v.is_boolean()) Fail(file, kw + ": expected true or false");
-      key.value = v.get<bool>() ? 1.f : 0.f;
-    } else {
-      key.value = Number(v, file, kw + " value");
+      out.push_back(key);
     }
-    curve.keys.push_back(key);
+  };
+  if (!c.contains("keys")) Fail(file, where + ": needs a non-empty \"keys\" list of [time, value]");
+  readKeys("keys", "key", curve.keys);
+  if (c.contains("calm")) {
+    if (curve.IsStep()) Fail(file, where + ": \"calm\" keys are for moving and colour curves");
+    readKeys("calm", "calm key", curve.calmKeys);
   }
   return curve;
 }
@@ -134,7 +143,8 @@ const char* AnimationClip::PropertyName(Property p) {
   return "?";
 }
 
-float AnimationClip::Curve::Evaluate(float t) const {
+float AnimationClip::Curve::Evaluate(float t, bool calm) const {
+  const std::vector<Key>& keys = calm && !calmKeys.empty() ? calmKeys : this->keys;
   // Keys are few; a linear scan keeps this simple and allocation-free.
   if (t <= keys.front().time) return keys.front().value;
   if (IsStep()) {

@@ -41,12 +41,15 @@ class AnimationClip {
     std::string component;  // colour and sprite curves may name the component type; "" = first fit
     Property property = Property::PositionX;
     std::vector<Key> keys;  // sorted by time, at least one
+    // Played in place of keys when the player asked for reduced motion: the
+    // same move without its shake or bounce, a flash dimmer. Empty: keys.
+    std::vector<Key> calmKeys;
     std::vector<groove::Sprite> sprites;
 
     bool IsStep() const { return property == Property::Sprite || property == Property::Active; }
     // Linear between keys, held before the first and after the last; step
-    // curves take the last key at or before t.
-    float Evaluate(float t) const;
+    // curves take the last key at or before t. calm: the calm keys, if any.
+    float Evaluate(float t, bool calm = false) const;
   };
 
   struct Event {

@@ -324,10 +324,11 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
 
 void Animator::ApplyPose(float t) {
   unsigned serial = stateSerial_;
+  const bool calm = runtime().accessibility.reducedMotion;
   for (const Binding& b : bindings_) {
     GameObject* go = b.object.get();
     if (!go) continue;  // the child went away since the state started
-    float v = b.curve->Evaluate(t);
+    float v = b.curve->Evaluate(t, calm);
     Color* colour = nullptr;
     if (IsColour(b.curve->property)) {
       Component* c = b.component.get();

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioList.h"
 #include "engine/audio/AudioListBuilder.h"
+#include "engine/core/Accessibility.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -39,6 +40,7 @@ class Runtime {
   Random random;
   Log log;
   Files files;
+  Accessibility accessibility;  // the player's text size and reduced motion
   SceneManager scenes{*this};
 
   Platform& platform() { return *platform_; }

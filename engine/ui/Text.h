@@ -32,6 +32,7 @@ class Text : public UIElement {
 
  private:
   void Rebuild() const;
+  void Measure() const;
   mutable std::string shown_;   // text with tags applied, for the draw list
   mutable std::string source_;  // the text shown_ was built from
   mutable bool built_ = false;
@@ -40,6 +41,10 @@ class Text : public UIElement {
   mutable bool hasRichColor_ = false;
   mutable Color richColor_;
   mutable float richSize_ = 0;  // 0: fontSize
+  // The shown text's lines and its longest line in characters, for the
+  // player's text size to grow only as far as the box holds the text.
+  mutable int lines_ = 1;
+  mutable int longestLine_ = 0;
 };
 
 }  // namespace groove

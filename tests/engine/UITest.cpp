@@ -360,6 +360,31 @@ TEST_F(UITest, TextStripsRichTagsAndKeepsOneStyle) {
   EXPECT_TRUE(Draw().items.empty()) << "nothing to draw for an empty label";
 }
 
+TEST_F(UITest, ThePlayersTextSizeGrowsLabelsAsFarAsTheirBoxHoldsThem) {
+  GameObject* canvas = MakeCanvas("UI");
+  auto* t = Rect("Label", canvas, {0, 0}, {400, 100})->gameObject().AddComponent<Text>();
+  world.runtime().accessibility.textScale = 1.5f;
+  struct Case {
+    const char* text;
+    float size;
+  } cases[] = {
+      {"OK", 100 / 1.17f},                     // the box's height holds it back
+      {"Eight ch", 0.9f * 400 / (0.66f * 8)},  // its width does, with a tenth to spare
+      {"Twelve chars", 60},                    // already full: never below its own size
+      {"a\nb", 60},                            // two lines fill the height
+  };
+  for (const Case& k : cases) {
+    t->text = k.text;
+    ASSERT_EQ(Draw().items.size(), 1u);
+    EXPECT_NEAR(Draw().items[0].fontSize, k.size, 0.01f) << k.text;
+  }
+  t->fontSize = 30;
+  t->text = "OK";
+  EXPECT_FLOAT_EQ(Draw().items[0].fontSize, 45) << "room to spare: the whole 1.5";
+  world.runtime().accessibility.textScale = 1;
+  EXPECT_FLOAT_EQ(Draw().items[0].fontSize, 30) << "normal size: as set";
+}
+
 TEST_F(UITest, DrawListFollowsCanvasOrderThenHierarchyAndSkipsWhatIsHidden) {
   GameObject* top = MakeCanvas("Top", 5);  // created first, drawn last
   GameObject* bottom = MakeCanvas("Bottom", 0);

@@ -7,6 +7,8 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "run/GameSceneRig.h"
 #include "run/SettingsManager.h"
 
@@ -225,7 +227,8 @@ TEST(MenusTest, SoundSettingsAreKeptInTheirOwnFile) {
   EXPECT_EQ(r.Get<Text>("MusicSettingInfo").text, "Off");
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(r.world.runtime().files.Read(SettingsManager::kFileName, bytes));
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "music=off\neffects=on\n");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "music=off\neffects=on\ntext=normal\nmotion=full\nhand=right\n");
   EXPECT_EQ(r.Saved().coins, 0) << "the progress file is untouched";
   std::vector<uint8_t> progress;
   ASSERT_TRUE(r.world.runtime().files.Read(PlayerDataManager::kFileName, progress));
@@ -251,26 +254,90 @@ TEST(MenusTest, SettingsFileTextsThatAreNotSettingsChangeNothing) {
   struct Case {
     const char* text;
     bool ok, music, effects;
+    int textSize;
+    bool reducedMotion, leftHanded;
   };
   const Case cases[] = {
-      {"music=on\neffects=off\n", true, true, false},
-      {"effects=off\r\nmusic=off\r\n", true, false, false},
-      {"music=off\n", false, true, true},
-      {"music=maybe\neffects=on\n", false, true, true},
-      {"volume=3\n", false, true, true},
-      {"", false, true, true},
+      {"music=on\neffects=off\n", true, true, false, 0, false, false},  // from before the others
+      {"effects=off\r\nmusic=off\r\n", true, false, false, 0, false, false},
+      {"music=on\neffects=on\ntext=larger\nmotion=reduced\nhand=left\n", true, true, true, 2, true,
+       true},
+      {"hand=left\n\ntext=large\nmusic=off\neffects=on\n", true, false, true, 1, false, true},
+      {"music=off\n", false, true, true, 0, false, false},
+      {"music=maybe\neffects=on\n", false, true, true, 0, false, false},
+      {"music=on\neffects=on\ntext=huge\n", false, true, true, 0, false, false},
+      {"music=on\neffects=on\nmotion=reduced\nhand=both\n", false, true, true, 0, false, false},
+      {"volume=3\n", false, true, true, 0, false, false},
+      {"", false, true, true, 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    bool music = true, effects = true;
+    SettingsManager::Choices got;
     std::string error;
-    EXPECT_EQ(SettingsManager::Parse(c.text, music, effects, error), c.ok);
-    EXPECT_EQ(music, c.music);
-    EXPECT_EQ(effects, c.effects);
+    EXPECT_EQ(SettingsManager::Parse(c.text, got, error), c.ok);
+    EXPECT_EQ(got.music, c.music);
+    EXPECT_EQ(got.effects, c.effects);
+    EXPECT_EQ(got.textSize, c.textSize);
+    EXPECT_EQ(got.reducedMotion, c.reducedMotion);
+    EXPECT_EQ(got.leftHanded, c.leftHanded);
     if (!c.ok) {
       EXPECT_FALSE(error.empty());
+    } else {  // what we write reads back the same
+      SettingsManager::Choices again;
+      EXPECT_TRUE(SettingsManager::Parse(SettingsManager::Format(got), again, error));
+      EXPECT_EQ(SettingsManager::Format(again), SettingsManager::Format(got));
     }
   }
+}
+
+TEST(MenusTest, TextSizeMotionAndHandAreKeptAndApplied) {
+  GameSceneRig r;
+  Runtime& rt = r.world.runtime();
+  r.Tap("AnnouncementsOk");
+  r.Tap("SettingsButton");
+  r.Tap("TextSizeSettingButton");
+  EXPECT_FLOAT_EQ(rt.accessibility.textScale, 1.25f);
+  EXPECT_EQ(r.Get<Text>("TextSizeSettingInfo").text, "Large");
+  r.Tap("TextSizeSettingButton");
+  EXPECT_EQ(r.Get<Text>("TextSizeSettingInfo").text, "Larger");
+  r.Tap("TextSizeSettingButton");
+  EXPECT_FLOAT_EQ(rt.accessibility.textScale, 1.f) << "round to normal again";
+  r.Tap("TextSizeSettingButton");
+  r.Tap("MotionSettingButton");
+  EXPECT_TRUE(rt.accessibility.reducedMotion);
+  EXPECT_EQ(r.Get<Text>("MotionSettingInfo").text, "Reduced");
+
+  const auto& pause = r.Get<RectTransform>("PauseButton");
+  const Vec2 anchor = pause.anchorMin, at = pause.anchoredPosition;
+  r.Tap("HandSettingButton");
+  EXPECT_EQ(r.Get<Text>("HandSettingInfo").text, "Left");
+  EXPECT_FLOAT_EQ(pause.anchorMin.x, 1 - anchor.x) << "the pause button goes to the other side";
+  EXPECT_FLOAT_EQ(pause.pivot.x, 0);
+  EXPECT_FLOAT_EQ(pause.anchoredPosition.x, -at.x);
+  EXPECT_FLOAT_EQ(r.Get<RectTransform>("CoinPlate").anchorMin.x, 1) << "and the top row";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(rt.files.Read(SettingsManager::kFileName, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "music=on\neffects=on\ntext=large\nmotion=reduced\nhand=left\n");
+  std::vector<uint8_t> progress;
+  ASSERT_TRUE(rt.files.Read(PlayerDataManager::kFileName, progress));
+  EXPECT_EQ(progress.size(), SavedGame::kByteCount);
+
+  // The next start applies all of it again, the layout mirrored once.
+  rt.accessibility = {};
+  rt.scenes.LoadFileNow("scenes/game.json");
+  r.world.Frame();
+  EXPECT_FLOAT_EQ(rt.accessibility.textScale, 1.25f);
+  EXPECT_TRUE(rt.accessibility.reducedMotion);
+  const auto* again =
+      r.world.scene().FindIncludingInactive("PauseButton")->GetComponent<RectTransform>();
+  EXPECT_FLOAT_EQ(again->anchorMin.x, 1 - anchor.x);
+  EXPECT_FLOAT_EQ(again->anchoredPosition.x, -at.x);
+  // And back to the right hand.
+  r.Tap("SettingsButton");
+  r.Tap("HandSettingButton");
+  EXPECT_FLOAT_EQ(again->anchorMin.x, anchor.x);
+  EXPECT_FLOAT_EQ(again->anchoredPosition.x, at.x);
 }
 
 TEST(MenusTest, LosingTheForegroundPausesAFallAndFreezesEverythingElse) {
