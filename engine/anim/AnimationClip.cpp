@@ -144,26 +144,26 @@ const char* AnimationClip::PropertyName(Property p) {
 }
 
 float AnimationClip::Curve::Evaluate(float t, bool calm) const {
-  const std::vector<Key>& keys = calm && !calmKeys.empty() ? calmKeys : this->keys;
+  const std::vector<Key>& played = calm && !calmKeys.empty() ? calmKeys : keys;
   // Keys are few; a linear scan keeps this simple and allocation-free.
-  if (t <= keys.front().time) return keys.front().value;
+  if (t <= played.front().time) return played.front().value;
   if (IsStep()) {
-    float v = keys.front().value;
-    for (const Key& k : keys) {
+    float v = played.front().value;
+    for (const Key& k : played) {
       if (k.time > t) break;
       v = k.value;
     }
     return v;
   }
-  for (size_t i = 1; i < keys.size(); ++i) {
-    const Key& b = keys[i];
+  for (size_t i = 1; i < played.size(); ++i) {
+    const Key& b = played[i];
     if (t < b.time) {
-      const Key& a = keys[i - 1];
+      const Key& a = played[i - 1];
       float span = b.time - a.time;
       return span > 0 ? a.value + (b.value - a.value) * ((t - a.time) / span) : b.value;
     }
   }
-  return keys.back().value;
+  return played.back().value;
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const Json& doc,
