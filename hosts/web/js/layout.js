@@ -36,11 +36,11 @@ mergeInto(LibraryManager.library, {
       canvas.style.left = left + 'px';
       canvas.style.top = top + 'px';
       canvas.style.width = cssW + 'px';
+      canvas.style.height = cssH + 'px';
       GrooveLayout.layout = {left: left, top: top, cssW: cssW, cssH: cssH, w: w, h: h};
       GrooveLayout.resizes++;
     },
     resizes: 0,
-    },
     ensureLayout: function() {
       if (GrooveLayout.layout) return;
       GrooveLayout.fitLayout();
@@ -48,6 +48,7 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', refit);
       window.addEventListener('orientationchange', refit);
       if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
+    },
   },
 
   groove_js_layout__deps: ['$GrooveLayout'],
