@@ -1,7 +1,8 @@
 // The web build's figures on this machine: its size gzipped, the time from
 // navigation to the first drawn frame in headless Chromium (fresh profiles,
 // the median of several loads), and the frame function's cost over a busy
-// run (median and 95th percentile). `node tools/web/figures.mjs [SITE]`.
+// run (median and 95th percentile), and what the sound holds after it.
+// `node tools/web/figures.mjs [SITE]`.
 import {readdirSync, readFileSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
@@ -19,25 +20,46 @@ function median(values) {
   return s[Math.floor(s.length / 2)];
 }
 
-const site = process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web';
-let raw = 0, packed = 0;
-for (const [name, path] of files(site)) {
-  const bytes = readFileSync(path);
-  const gz = gzipSync(bytes, {level: 9}).length;
-  raw += bytes.length;
-  packed += gz;
-  console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(9)} B  ${String(gz).padStart(8)} B gzipped`);
+// The size of what a browser downloads: each file as served (X.gz where the
+// build made one, else gzipped here as a server would).
+function sizeFigures(site) {
+  const all = files(site);
+  const names = new Set(all.map(([name]) => name));
+  let raw = 0, packed = 0;
+  for (const [name, path] of all) {
+    if (name.endsWith('.gz') && names.has(name.slice(0, -3))) continue;
+    const bytes = readFileSync(path);
+    const gz = names.has(name + '.gz') ? statSync(path + '.gz').size : gzipSync(bytes, {level: 9}).length;
+    raw += bytes.length;
+    packed += gz;
+    console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(9)} B  ${String(gz).padStart(8)} B gzipped`);
+  }
+  console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} kB)`);
 }
-console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} kB)`);
 
-const loads = [];
-for (let i = 0; i < 5; ++i) {
-  const t = await start();
-  await t.open();
-  loads.push(await t.page.evaluate(() => window.grooveFigures.firstFrameMs));
-  await t.close();
+async function firstFrameFigures(loads = 5) {
+  const ms = [];
+  for (let i = 0; i < loads; ++i) {
+    const t = await start();
+    await t.open();
+    ms.push(await t.page.evaluate(() => window.grooveFigures.firstFrameMs));
+    await t.close();
+  }
+  console.log(`navigation to first frame: median ${median(ms).toFixed(0)} ms (${ms.map((v) => v.toFixed(0)).join(', ')})`);
 }
-console.log(`navigation to first frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
+
+// What the sound holds in the page: the effects and the tracks' starts, the
+// music stretches queued, and the sound worker's memory.
+async function audioFigures(t) {
+  const m = await t.page.evaluate(() => Module.grooveSound.memory());
+  const mb = (b) => (b / 1048576).toFixed(2);
+  console.log(`audio memory: ${mb(m.clips + m.music + m.worker)} MB (clips ${mb(m.clips)} MB, music queued ` +
+              `${mb(m.music)} MB, the sound worker ${mb(m.worker)} MB)`);
+}
+
+const site = process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web';
+sizeFigures(site);
+await firstFrameFigures();
 
 // A busy run: the game scene straight away, a move picked, the shield kept up
 // so nothing ends the run while enemies, obstacles and coins keep coming.
@@ -77,5 +99,6 @@ console.log(`frame cost in the browser: median ${cost.median.toFixed(3)} ms, 95t
             `${cost.p95.toFixed(3)} ms over the last ${cost.samples} frames ` +
             `(run ${cost.started ? 'still on' : 'over'}, ${Number(cost.fallen).toFixed(1)} s fallen); ` +
             `the runtime's frame alone: median ${cost.game.toFixed(3)} ms, 95th percentile ${cost.gameP95.toFixed(3)} ms`);
+await audioFigures(t);
 await t.page.screenshot({path: process.env.GROOVE_FIGURES_SHOT || '/tmp/groove-web-run.png'});
 await t.close();

@@ -45,16 +45,27 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
       res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
       return;
     }
+    // A file built compressed beside it (X.gz) is sent as it is, to a
+    // client that takes gzip.
+    let sent = file, encoding = null;
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      try {
+        const packed = statSync(file + '.gz');
+        if (packed.isFile()) [sent, info, encoding] = [file + '.gz', packed, 'gzip'];
+      } catch {}
+    }
     res.writeHead(200, {
       'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
       'Content-Length': info.size,
       'Cache-Control': 'no-cache',
+      'Vary': 'Accept-Encoding',
+      ...(encoding ? {'Content-Encoding': encoding} : {}),
     });
     if (req.method === 'HEAD') {
       res.end();
       return;
     }
-    createReadStream(file).pipe(res);
+    createReadStream(sent).pipe(res);
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
