@@ -2,13 +2,15 @@
 // clip takes a while to make (an effect a few milliseconds, a second of
 // music some ten), which on the main thread would hold up the frames; here
 // the page's frames go on. The page starts the worker with its
-// AudioContext's rate and the clip names (synth_worker.js): the worker makes
+// AudioContext's rate, the clip names and the songs' file (synth_worker.js),
+// since the worker has no asset folder: the worker makes
 // each effect whole, measures each music track and makes its start, then
 // stays to make the music a stretch at a time as the page plays it, so no
 // track is ever held whole.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +26,19 @@ groove::audio::MusicStream* lastRead = nullptr;
 }  // namespace
 
 extern "C" {
+
+// Reads the songs' file (its text): empty when it is good, else what is
+// wrong with it, naming the file and the field.
+EMSCRIPTEN_KEEPALIVE const char* groove_synth_songs(const char* json) {
+  static std::string error;
+  try {
+    groove::audio::Synth::LoadSongs(json, groove::audio::Synth::kSongsFile);
+    error.clear();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return error.c_str();
+}
 
 // Makes a clip whole at the rate: its frames, 0 when it cannot be made.
 EMSCRIPTEN_KEEPALIVE int groove_synth_make(const char* name, int rate) {

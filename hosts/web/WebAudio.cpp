@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/LoadError.h"
+
 extern "C" {
 // js/sound.js
-int groove_js_audio_make(const char* names, int rate, int effects);
+int groove_js_audio_make(const char* names, int rate, int effects, const char* songs);
 int groove_js_audio_clip_state(int number);
 void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate);
 void groove_js_audio_start(int voice, int clip, double offset, int loop, double gain);
@@ -30,7 +33,15 @@ void WebAudio::Open(int rate) {
   if (rate_ <= 0) return;
   std::string list;
   for (const std::string& name : names_) list += (list.empty() ? "" : "\n") + name;
-  worker_ = groove_js_audio_make(list.c_str(), rate_, static_cast<int>(effects_)) != 0;
+  // The worker has no asset folder: it gets the songs' file from here.
+  std::string songs;
+  try {
+    songs = AssetLibrary().ReadJsonFile(audio::Synth::kSongsFile).dump();
+  } catch (const LoadError&) {
+    // Reported by the synthesizer here; the worker plays without music too.
+  }
+  worker_ =
+      groove_js_audio_make(list.c_str(), rate_, static_cast<int>(effects_), songs.c_str()) != 0;
 }
 
 bool WebAudio::WorkerMakes() {

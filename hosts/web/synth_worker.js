@@ -1,6 +1,7 @@
 // The sound worker's side (see SynthWorker.cpp). The page's first message,
-// {rate, names, effects, start}, names the clips in clip-number order, the
-// first `effects` of them effects, the rest music tracks. The worker makes
+// {rate, names, effects, start, songs}, names the clips in clip-number
+// order, the first `effects` of them effects, the rest music tracks, and
+// carries the text of the songs' file. The worker makes
 // each effect whole, {number, frames, left, right}, then measures each track
 // and makes its first `start` seconds, {number, track: frames of the loop,
 // frames, left, right}; {number, failed: true} for a clip it cannot make;
@@ -88,13 +89,23 @@ function grooveSchedule() {
   setTimeout(grooveStep, 0);
 }
 
+// The songs the page handed over, read once the module runs.
+function grooveReadSongs() {
+  if (!grooveReady || !grooveJob || grooveJob.read) return;
+  grooveJob.read = true;
+  var error = grooveJob.songs ? Module.ccall('groove_synth_songs', 'string', ['string'], [grooveJob.songs]) : '';
+  if (error) console.error('groove: ' + error + ' (playing without music)');
+}
+
 Module['onRuntimeInitialized'] = function() {
   grooveReady = true;
+  grooveReadSongs();
   grooveSchedule();
 };
 
 self.onmessage = function(e) {
   if (e.data.stretch) grooveStretches.push(e.data);
   else grooveJob = e.data;
+  grooveReadSongs();
   grooveSchedule();
 };

@@ -40,7 +40,7 @@ async function switchTracks(t, first, second) {
           done(made);
         }
       };
-      w.postMessage({rate: S.rate, names: [first, second], effects: 2, start: 0});
+      w.postMessage({rate: S.rate, names: [first, second], effects: 2, start: 0, songs: S.songs});
     });
     const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     S.tap = [];

@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     // Clip number - 1 -> name; clip number -> AudioBuffer (an effect whole,
     // a track's start), or true for a track the module streams.
     names: [],
+    songs: '',  // the songs' file, for the worker
     clips: [],
     failedClips: [],
     maker: 'page',  // who makes the sound: 'worker' (then 'worker, done') or 'page'
@@ -191,12 +192,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // Starts the sound worker on the clips, named one a line in clip-number
-  // order, the first `effects` of them effects; 0 when there is no worker
+  // order, the first `effects` of them effects, with the songs' file (the
+  // worker has no asset folder); 0 when there is no worker
   // to be had (the host then makes the sound itself).
   groove_js_audio_make__deps: ['$GrooveSound'],
-  groove_js_audio_make: function(names, rate, effects) {
+  groove_js_audio_make: function(names, rate, effects, songs) {
     var S = GrooveSound;
     S.names = UTF8ToString(names).split('\n');
+    S.songs = UTF8ToString(songs);
     if (!S.audio || typeof Worker === 'undefined') return 0;
     var worker;
     try {
@@ -237,8 +240,7 @@ mergeInto(LibraryManager.library, {
       S.maker = 'page';
       S.voices.forEach(function(v) { if (v && v.music) v.pending = 0; });
     };
-    worker.postMessage({rate: rate, names: S.names, effects: effects,
-                        start: S.kStartSeconds});
+    worker.postMessage({rate: rate, names: S.names, effects: effects, start: S.kStartSeconds, songs: S.songs});
     return 1;
   },
 
