@@ -11,10 +11,11 @@ GROOVE_PACKAGES=(
   fonts-dejavu-core
 )
 
-# The web build and its browser tests: Debian's emscripten, a headless
-# chromium, node (whose npm installs playwright-core into node_modules/) and
-# fonttools, which cuts the game font down to the characters it shows.
-GROOVE_WEB_PACKAGES=(emscripten chromium nodejs python3-fonttools)
+# The web build and its browser tests: Debian's emscripten, binaryen (whose
+# wasm-opt makes the module smaller), a headless chromium, node (whose npm
+# installs playwright-core into node_modules/) and fonttools, which cuts the
+# game font down to the characters it shows.
+GROOVE_WEB_PACKAGES=(emscripten binaryen chromium nodejs python3-fonttools)
 
 # Optional for the build (CMake skips what needs them, with a message): the
 # peer physics engine the engine benchmark is set beside, and a virtual X

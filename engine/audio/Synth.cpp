@@ -1,8 +1,8 @@
 // A tiny sequencer and a handful of instruments that write the game's music
 // and effects into a float stereo mix. Songs are tables of sixteenth-note
-// steps; effects are short scripts of notes and sweeps. Music is mixed on a
-// circular buffer (tails wrap to the start), which is what makes the loops
-// join without a click.
+// steps, read from their asset file; effects are short scripts of notes and
+// sweeps. Music is mixed on a circular buffer (tails wrap to the start),
+// which is what makes the loops join without a click.
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
@@ -10,8 +10,17 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
+#include <memory>
+#include <string>
 #include <utility>
+
+#include "engine/core/Json.h"
+#include "engine/core/LoadError.h"
+#ifdef GROOVE_ASSET_DIR
+#include "engine/core/AssetLibrary.h"
+#endif
 
 namespace groove::audio {
 namespace {
@@ -227,8 +236,6 @@ struct Note {
   double hz3 = 0.0;
 };
 
-using Instrument = void (*)(Bus&, const Note&);
-
 // Runs one voice for `seconds`. The 2 ms ramps at both ends are a safety net:
 // whatever an instrument does, a voice never starts or stops with a step.
 template <typename Sample>
@@ -311,15 +318,14 @@ void Snare(Bus& bus, const Note& n) {
   });
 }
 
-template <int kDecay, int kLengthMs>
-void Hat(Bus& bus, const Note& n) {
+void Hat(Bus& bus, const Note& n, int decay, int lengthMs) {
   const double rate = bus.rate;
   HighPass hp1, hp2;
   hp1.Set(6500.0, rate);
   hp2.Set(6500.0, rate);
-  const double fade = std::exp(-static_cast<double>(kDecay) / rate);
+  const double fade = std::exp(-static_cast<double>(decay) / rate);
   double amp = 1.0;
-  Voice(bus, n, kLengthMs / 1000.0, [&](double) {
+  Voice(bus, n, lengthMs / 1000.0, [&](double) {
     const double v = hp2(hp1(bus.rng.Next())) * amp;
     amp *= fade;
     return Mono(v);
@@ -379,15 +385,14 @@ void Lead(Bus& bus, const Note& n) {
 // Two saws per tone, detuned and split hard left and right: the width of the
 // pads comes from the beating between them. All three chord tones share one
 // voice, since a filter of the sum is the sum of the filtered tones.
-template <int kCutoff>
-void Pad(Bus& bus, const Note& n) {
+void Pad(Bus& bus, const Note& n, int cutoff) {
   const double rate = bus.rate;
   const std::array<double, 3> hz = {n.hz, n.hz2 > 0.0 ? n.hz2 : n.hz, n.hz3 > 0.0 ? n.hz3 : n.hz};
   constexpr double kDetune = 1.0045;
   std::array<Phase, 3> left, right;
   LowPass lpl, lpr;
-  lpl.Set(kCutoff, rate);
-  lpr.Set(kCutoff, rate);
+  lpl.Set(cutoff, rate);
+  lpr.Set(cutoff, rate);
   Voice(bus, n, n.length + 0.8, [&](double t) {
     const double env = Adsr(t, n.length, 0.35, 0.6, 0.8, 0.8);
     double l = 0.0, r = 0.0;
@@ -477,21 +482,27 @@ enum class Part {
   kMelody,     // space-separated tokens: note name ("C#5"), '-' hold, '.' rest
 };
 
+struct Track;
+using Player = void (*)(Bus&, const Note&, const Track&);
+
 struct Track {
-  Part part;
-  Instrument instrument;
-  int base;  // lowest MIDI note tones are placed from (not used by drums)
-  double gain;
-  double pan;
-  double spread;  // alternate steps pan this far either side of `pan`
-  double send;
-  std::vector<std::string_view> bars;  // cycled over the song
+  Part part = Part::kDrum;
+  Player play = nullptr;  // the instrument
+  int base = 0;           // lowest MIDI note tones are placed from (not used by drums)
+  double gain = 0.0;
+  double pan = 0.0;
+  double spread = 0.0;  // alternate steps pan this far either side of `pan`
+  double send = 0.0;
+  int decay = 0, lengthMs = 0;    // a hat's
+  int cutoff = 0;                 // a pad's
+  std::vector<std::string> bars;  // cycled over the song
 };
 
 struct Song {
-  double bpm;
-  int bars;
-  std::vector<std::string_view> chords;  // one per bar, cycled: "C", "Am", "F#m", "Bb"
+  std::string name;
+  double bpm = 120.0;
+  int bars = 1;
+  std::vector<std::string> chords;  // one per bar, cycled: "C", "Am", "F#m", "Bb"
   std::vector<Track> tracks;
 };
 
@@ -499,9 +510,14 @@ double SongSeconds(const Song& s) {
   return s.bars * 4.0 * 60.0 / s.bpm;
 }
 
+// A note letter at `pos`, checked when a song is read.
+bool IsPitch(std::string_view text, std::size_t pos) {
+  return pos < text.size() && text[pos] >= 'A' && text[pos] <= 'G';
+}
+
 int PitchClass(std::string_view text, std::size_t& pos) {
   static constexpr std::array<int, 7> kLetters = {9, 11, 0, 2, 4, 5, 7};  // A..G
-  assert(pos < text.size() && text[pos] >= 'A' && text[pos] <= 'G');
+  assert(IsPitch(text, pos));
   int pc = kLetters[static_cast<std::size_t>(text[pos++] - 'A')];
   if (pos < text.size() && text[pos] == '#') {
     ++pc;
@@ -538,7 +554,8 @@ int Place(int pc, int base) {
   return base + ((pc - base) % 12 + 12) % 12;
 }
 
-std::vector<std::string_view> Tokens(std::string_view bar, Part part) {
+// A bar's steps: one a character, or a melody's space-separated tokens.
+std::vector<std::string_view> Steps(std::string_view bar, Part part) {
   std::vector<std::string_view> out;
   if (part != Part::kMelody) {
     for (std::size_t i = 0; i < bar.size(); ++i) out.push_back(bar.substr(i, 1));
@@ -554,6 +571,11 @@ std::vector<std::string_view> Tokens(std::string_view bar, Part part) {
       i = end;
     }
   }
+  return out;
+}
+
+std::vector<std::string_view> Tokens(std::string_view bar, Part part) {
+  auto out = Steps(bar, part);
   assert(out.size() == kStepsPerBar);
   return out;
 }
@@ -582,7 +604,7 @@ void PlaySong(Bus& bus, const Song& song) {
         switch (track.part) {
           case Part::kDrum:
             n.velocity *= tok == "o" ? 0.5 : 1.0;
-            track.instrument(bus, n);
+            track.play(bus, n, track);
             break;
           case Part::kChordTone: {
             const int root = Place(chord.root, track.base);
@@ -607,161 +629,24 @@ void PlaySong(Bus& bus, const Song& song) {
                 assert(false && "unknown chord tone");
             }
             n.hz = MidiToHz(root + offset);
-            track.instrument(bus, n);
+            track.play(bus, n, track);
             break;
           }
           case Part::kChord:
             n.hz = MidiToHz(Place(chord.root, track.base));
             n.hz2 = MidiToHz(Place((chord.root + chord.third) % 12, track.base));
             n.hz3 = MidiToHz(Place((chord.root + 7) % 12, track.base));
-            track.instrument(bus, n);
+            track.play(bus, n, track);
             break;
           case Part::kMelody:
             n.hz = MidiToHz(NoteNumber(tok));
-            track.instrument(bus, n);
+            track.play(bus, n, track);
             break;
         }
       }
     }
   }
 }
-
-// --- Songs -----------------------------------------------------------------
-
-// The tables read as a score, one bar per string, so they keep their own layout.
-// Track fields: part, instrument, base note, gain, pan, spread, echo, bars.
-// clang-format off
-
-// Bright pop in C: I-V-vi-IV, then a lift through vi-IV-I-V.
-const Song& NormalSong() {
-  static const Song song{124.0, 16,
-      {"C", "G", "Am", "F", "C", "G", "Am", "F", "Am", "F", "C", "G", "Am", "F", "G", "G"},
-      {
-          {Part::kDrum, Kick, 0, 0.8, 0.0, 0.0, 0.0,
-           {"x...x...x...x...", "x...x...x...x...", "x...x...x...x...", "x...x...x...x.x."}},
-          {Part::kDrum, Snare, 0, 0.34, 0.05, 0.0, 0.05,
-           {"....x.......x...", "....x.......x...", "....x.......x...", "....x.......x.xx"}},
-          {Part::kDrum, Hat<55, 80>, 0, 0.22, 0.3, 0.0, 0.0, {"o.x.o.x.o.x.o.xo"}},
-          {Part::kDrum, Hat<9, 350>, 0, 0.12, -0.3, 0.0, 0.0,
-           {"................", "................", "................", "..............x."}},
-          {Part::kChordTone, Bass, 36, 0.6, 0.0, 0.0, 0.0,
-           {"1-.1-.8-1-.1-5-.", "1-.1-.8-1-.18-5-"}},
-          {Part::kChord, Pad<1800>, 55, 0.09, 0.0, 0.0, 0.1, {"1---------------"}},
-          {Part::kChordTone, Pluck, 60, 0.13, 0.0, 0.45, 0.3, {".1.5.8.5.1.5.3.5"}},
-          {Part::kMelody, Lead, 0, 0.3, 0.05, 0.0, 0.35, {
-               "E5 - G5 - C6 - G5 - E5 - D5 - C5 - - -",
-               "D5 - G5 - B5 - A5 - G5 - - - . . D5 E5",
-               "C6 - B5 - A5 - E5 - A5 - B5 - C6 - - -",
-               "A5 - - - G5 - F5 - E5 - - - . . . .",
-               "E5 - G5 - C6 - G5 - E5 - G5 - A5 - G5 -",
-               "B5 - - - D6 - B5 - G5 - - - A5 - B5 -",
-               "C6 - - - B5 - A5 - E5 - - - G5 - A5 -",
-               "F5 - - - E5 - F5 - G5 - - - . . . .",
-               "A5 - . A5 C6 - A5 - E6 - - - D6 - C6 -",
-               "C6 - A5 - - - F5 - A5 - C6 - D6 - C6 -",
-               "E6 - - - D6 - C6 - G5 - - - E5 - G5 -",
-               "D6 - - - B5 - G5 - A5 - B5 - D6 - - -",
-               "E6 - . E6 D6 - C6 - A5 - - - C6 - E6 -",
-               "F6 - - - E6 - C6 - A5 - C6 - F6 - E6 -",
-               "D6 - - - - - B5 - G5 - A5 - B5 - D6 -",
-               "G5 - - - - - - - . . . . . . D5 -",
-           }},
-      }};
-  return song;
-}
-
-// A minor with the raised seventh on E for the menace; rolling sixteenth bass.
-const Song& BossSong() {
-  static const Song song{150.0, 16,
-      {"Am", "Am", "F", "E", "Am", "Am", "Dm", "E", "F", "G", "Am", "Am", "Dm", "F", "E", "E"},
-      {
-          {Part::kDrum, Kick, 0, 0.85, 0.0, 0.0, 0.0,
-           {"x...x...x...x...", "x...x...x...x...", "x...x...x...x...", "x...x...x..xx.x."}},
-          {Part::kDrum, Snare, 0, 0.4, 0.05, 0.0, 0.06,
-           {"....x.......x...", "....x.......x...", "....x.......x...", "....x.......xoxx"}},
-          {Part::kDrum, Hat<60, 70>, 0, 0.2, 0.3, 0.0, 0.0, {"xoxoxoxoxoxoxoxo"}},
-          {Part::kDrum, Hat<9, 300>, 0, 0.1, -0.3, 0.0, 0.0, {"..x...x...x...x."}},
-          {Part::kChordTone, Bass, 33, 0.6, 0.0, 0.0, 0.0, {"1.11.11.1.11.181"}},
-          {Part::kChord, Pad<1200>, 52, 0.07, 0.0, 0.0, 0.1, {"1---------------"}},
-          {Part::kChordTone, Pluck, 57, 0.11, 0.0, 0.5, 0.3, {"1358135813581358"}},
-          {Part::kMelody, Lead, 0, 0.28, 0.05, 0.0, 0.3, {
-               "A5 - . A5 C6 - . B5 - . A5 - E5 - - -",
-               "A5 - . A5 C6 - . E6 - . D6 - C6 - B5 -",
-               "C6 - . C6 A5 - . F5 - . A5 - C6 - - -",
-               "B5 - . B5 G#5 - . E5 - . G#5 - B5 - D6 -",
-               "A5 - . A5 C6 - . B5 - . A5 - E5 - - -",
-               "A5 - . A5 C6 - . E6 - . D6 - C6 - B5 -",
-               "D6 - . D6 F6 - . E6 - . D6 - A5 - - -",
-               "G#5 - - - B5 - - - E6 - - - D6 - B5 -",
-               "C6 - - - A5 - C6 - F6 - - - E6 - C6 -",
-               "D6 - - - B5 - D6 - G6 - - - F6 - D6 -",
-               "E6 - - - C6 - E6 - A6 - - - G6 - E6 -",
-               "E6 - D6 - C6 - B5 - A5 - - - . . . .",
-               "F6 - . F6 E6 - . D6 - . A5 - D6 - - -",
-               "C6 - . C6 A5 - . F5 - . A5 - C6 - - -",
-               "B5 - . B5 G#5 - . E5 - . G#5 - B5 - D6 -",
-               "E6 - - - - - - - D6 - C6 - B5 - G#5 -",
-           }},
-      }};
-  return song;
-}
-
-// F major, slow: warm pads, a piano melody, barely-there drums.
-const Song& StorySong() {
-  static const Song song{84.0, 8,
-      {"F", "Am", "Bb", "C", "F", "Dm", "Bb", "C"},
-      {
-          {Part::kDrum, Kick, 0, 0.55, 0.0, 0.0, 0.0, {"x.........x....."}},
-          {Part::kDrum, Snare, 0, 0.09, 0.1, 0.0, 0.1, {"........x......."}},
-          {Part::kDrum, Hat<40, 90>, 0, 0.1, 0.35, 0.0, 0.0, {"..o...o...o...o."}},
-          {Part::kChordTone, Bass, 36, 0.45, 0.0, 0.0, 0.0, {"1-------5---1---"}},
-          {Part::kChord, Pad<1000>, 53, 0.12, 0.0, 0.0, 0.15, {"1---------------"}},
-          {Part::kChordTone, Keys, 60, 0.1, 0.0, 0.5, 0.3, {"1...5...8...5..."}},
-          {Part::kMelody, Keys, 0, 0.32, 0.05, 0.0, 0.3, {
-               "C5 - - - A4 - - - C5 - - - F5 - - -",
-               "E5 - - - - - - - C5 - - - A4 - - -",
-               "D5 - - - - - - - F5 - - - D5 - - -",
-               "C5 - - - - - - - - - - - . . . .",
-               "C5 - - - A4 - - - C5 - - - F5 - G5 -",
-               "A5 - - - - - - - F5 - - - D5 - - -",
-               "D5 - - - F5 - - - Bb5 - - - A5 - - -",
-               "G5 - - - - - - - E5 - - - - - - -",
-           }},
-      }};
-  return song;
-}
-
-// D minor funk for the rhythm prototype: syncopated kick, chopped octave
-// bass and a call-and-answer lead, steady enough to tap along to.
-const Song& PrototypeSong() {
-  static const Song song{118.0, 16,
-      {"Dm", "G", "Dm", "Am", "Bb", "C", "Dm", "A"},
-      {
-          {Part::kDrum, Kick, 0, 0.82, 0.0, 0.0, 0.0,
-           {"x..x..x...x..x..", "x..x..x...x.....", "x..x..x...x..x..", "x..x..x...x.x.x."}},
-          {Part::kDrum, Snare, 0, 0.36, 0.05, 0.0, 0.05,
-           {"....x.......x...", "....x.......x..o", "....x.......x...", "....x..o....x.xx"}},
-          {Part::kDrum, Hat<60, 70>, 0, 0.2, 0.3, 0.0, 0.0, {"xoxoxoxxxoxoxoxo"}},
-          {Part::kDrum, Hat<9, 300>, 0, 0.1, -0.3, 0.0, 0.0, {"......x.......x."}},
-          {Part::kChordTone, Bass, 38, 0.62, 0.0, 0.0, 0.0,
-           {"1.81..1.5.81.7..", "1.81..1.5.8.1-3-"}},
-          {Part::kChord, Pad<1500>, 55, 0.07, 0.0, 0.0, 0.12, {"1---------------"}},
-          {Part::kChordTone, Pluck, 62, 0.12, 0.0, 0.5, 0.3, {"..5.3...5.3...8."}},
-          {Part::kMelody, Lead, 0, 0.28, 0.05, 0.0, 0.35, {
-               "D5 - F5 - A5 - . G5 F5 - D5 - . . C5 D5",
-               "B4 - D5 - G5 - - - F5 - D5 - B4 - . .",
-               "A5 - . A5 G5 - F5 - E5 - F5 - D5 - - -",
-               "E5 - - - C5 - E5 - A5 - G5 - E5 - . .",
-               "F5 - D5 - Bb4 - D5 - F5 - Bb5 - A5 - F5 -",
-               "G5 - E5 - C5 - E5 - G5 - C6 - Bb5 - G5 -",
-               "A5 - - - F5 - D5 - F5 - A5 - D6 - - -",
-               "C#6 - - - A5 - E5 - C#5 - E5 - A5 - . .",
-           }},
-      }};
-  return song;
-}
-
-// clang-format on
 
 // --- Effects ---------------------------------------------------------------
 
@@ -963,10 +848,10 @@ void RenderWin(Bus& bus) {
 
 // --- Clip table and mastering ----------------------------------------------
 
-struct ClipDef {
+// The effects, made from code.
+struct EffectDef {
   std::string_view name;
-  bool loop;
-  double (*seconds)();
+  double seconds;
   void (*render)(Bus&);
   // Decibels under the common peak. Peaks alone make a dense, bright sound
   // such as the coin far louder than a sparse one, so each effect is set
@@ -975,27 +860,252 @@ struct ClipDef {
   double levelDb = 0.0;
 };
 
-const std::array<ClipDef, 13>& Clips() {
-  static const std::array<ClipDef, 13> clips = {{
-      {"music_normal", true, [] { return SongSeconds(NormalSong()); },
-       [](Bus& b) { PlaySong(b, NormalSong()); }},
-      {"music_boss", true, [] { return SongSeconds(BossSong()); },
-       [](Bus& b) { PlaySong(b, BossSong()); }},
-      {"music_story", true, [] { return SongSeconds(StorySong()); },
-       [](Bus& b) { PlaySong(b, StorySong()); }},
-      {"music_prototype", true, [] { return SongSeconds(PrototypeSong()); },
-       [](Bus& b) { PlaySong(b, PrototypeSong()); }},
-      {"sfx_click", false, [] { return 0.08; }, RenderClick},
-      {"sfx_coin", false, [] { return 0.45; }, RenderCoin, -10.0},
-      {"sfx_reward_coin", false, [] { return 0.85; }, RenderRewardCoin, -1.0},
-      {"sfx_gesture", false, [] { return 0.65; }, RenderGesture},
-      {"sfx_drill_hit", false, [] { return 0.5; }, RenderDrillHit},
-      {"sfx_intro_letters", false, [] { return 1.4; }, RenderIntroLetters},
-      {"sfx_death", false, [] { return 1.5; }, RenderDeath},
-      {"sfx_boss_beam", false, [] { return 1.4; }, RenderBossBeam, -4.5},
-      {"sfx_win", false, [] { return 1.8; }, RenderWin},
+const std::array<EffectDef, 9>& Effects() {
+  static const std::array<EffectDef, 9> effects = {{
+      {"sfx_click", 0.08, RenderClick},
+      {"sfx_coin", 0.45, RenderCoin, -10.0},
+      {"sfx_reward_coin", 0.85, RenderRewardCoin, -1.0},
+      {"sfx_gesture", 0.65, RenderGesture},
+      {"sfx_drill_hit", 0.5, RenderDrillHit},
+      {"sfx_intro_letters", 1.4, RenderIntroLetters},
+      {"sfx_death", 1.5, RenderDeath},
+      {"sfx_boss_beam", 1.4, RenderBossBeam, -4.5},
+      {"sfx_win", 1.8, RenderWin},
   }};
-  return clips;
+  return effects;
+}
+
+// --- Songs, read from their asset file (docs/audio-format.md) -------------
+
+struct InstrumentDef {
+  std::string_view name;
+  Player play;
+};
+
+const std::array<InstrumentDef, 8>& Instruments() {
+  static const std::array<InstrumentDef, 8> instruments = {{
+      {"kick", [](Bus& b, const Note& n, const Track&) { Kick(b, n); }},
+      {"snare", [](Bus& b, const Note& n, const Track&) { Snare(b, n); }},
+      {"hat", [](Bus& b, const Note& n, const Track& t) { Hat(b, n, t.decay, t.lengthMs); }},
+      {"bass", [](Bus& b, const Note& n, const Track&) { Bass(b, n); }},
+      {"pad", [](Bus& b, const Note& n, const Track& t) { Pad(b, n, t.cutoff); }},
+      {"pluck", [](Bus& b, const Note& n, const Track&) { Pluck(b, n); }},
+      {"lead", [](Bus& b, const Note& n, const Track&) { Lead(b, n); }},
+      {"keys", [](Bus& b, const Note& n, const Track&) { Keys(b, n); }},
+  }};
+  return instruments;
+}
+
+// Reads a song file's fields; every error names the file and the field.
+class SongReader {
+ public:
+  explicit SongReader(std::string file) : file_(std::move(file)) {}
+
+  std::vector<Song> Songs(const Json& doc) {
+    const Json& list = Field(doc, "songs", file_);
+    if (!list.is_array()) Fail(file_ + ": songs", "must be a list");
+    std::vector<Song> songs;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Song song = Read(list[i], file_ + ": songs[" + std::to_string(i) + "]");
+      for (const Song& other : songs)
+        if (other.name == song.name)
+          Fail(file_ + ": songs[" + std::to_string(i) + "]",
+               "\"" + song.name + "\" is named twice");
+      for (const EffectDef& e : Effects())
+        if (e.name == song.name)
+          Fail(file_ + ": songs[" + std::to_string(i) + "]",
+               "\"" + song.name + "\" is an effect's name");
+      songs.push_back(std::move(song));
+    }
+    return songs;
+  }
+
+ private:
+  [[noreturn]] static void Fail(const std::string& where, const std::string& what) {
+    throw LoadError(where + ": " + what);
+  }
+  static const Json& Field(const Json& object, const char* key, const std::string& where) {
+    if (!object.is_object()) Fail(where, "must be an object");
+    auto it = object.find(key);
+    if (it == object.end()) Fail(where, std::string("\"") + key + "\" is missing");
+    return *it;
+  }
+  static double Number(const Json& object, const char* key, const std::string& where, double low,
+                       double high) {
+    const Json& v = Field(object, key, where);
+    if (!v.is_number() || v.get<double>() < low || v.get<double>() > high) {
+      char range[96];
+      std::snprintf(range, sizeof range, "\"%s\" must be a number from %g to %g", key, low, high);
+      Fail(where, range);
+    }
+    return v.get<double>();
+  }
+  static int Integer(const Json& object, const char* key, const std::string& where, int low,
+                     int high) {
+    const double v = Number(object, key, where, low, high);
+    if (v != std::floor(v)) Fail(where, std::string("\"") + key + "\" must be a whole number");
+    return static_cast<int>(v);
+  }
+  static std::string Text(const Json& v, const std::string& where) {
+    if (!v.is_string()) Fail(where, "must be a text");
+    return v.get<std::string>();
+  }
+  static std::vector<std::string> Texts(const Json& object, const char* key,
+                                        const std::string& where) {
+    const Json& list = Field(object, key, where);
+    const std::string at = where + "." + key;
+    if (!list.is_array() || list.empty()) Fail(at, "must be a list of one or more texts");
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      out.push_back(Text(list[i], at + "[" + std::to_string(i) + "]"));
+    return out;
+  }
+
+  static bool IsChord(std::string_view text) {
+    std::size_t pos = 0;
+    if (!IsPitch(text, pos)) return false;
+    PitchClass(text, pos);
+    if (pos < text.size() && text[pos] == 'm') ++pos;
+    return pos == text.size();
+  }
+  static bool IsNote(std::string_view token) {
+    std::size_t pos = 0;
+    if (!IsPitch(token, pos)) return false;
+    PitchClass(token, pos);
+    return pos + 1 == token.size() && token[pos] >= '0' && token[pos] <= '8';
+  }
+  // A bar is sixteen steps, each one the track's part allows.
+  static void CheckBar(const std::string& bar, Part part, const std::string& where) {
+    const std::vector<std::string_view> steps = Steps(bar, part);
+    if (steps.size() != kStepsPerBar)
+      Fail(where,
+           std::to_string(steps.size()) + " steps, a bar has " + std::to_string(kStepsPerBar));
+    static const std::array<std::string_view, 3> kSteps = {"x.o-", "13578.-", "1.-"};
+    for (std::string_view step : steps) {
+      const bool ok = part == Part::kMelody ? step == "-" || step == "." || IsNote(step)
+                                            : kSteps[static_cast<std::size_t>(part)].find(step) !=
+                                                  std::string_view::npos;
+      if (!ok) Fail(where, "\"" + std::string(step) + "\" is not a step of this part");
+    }
+  }
+
+  Song Read(const Json& s, std::string where) {
+    Song song;
+    song.name = Text(Field(s, "name", where), where + ".name");
+    where += " (" + song.name + ")";
+    song.bpm = Number(s, "bpm", where, 20, 400);
+    song.bars = Integer(s, "bars", where, 1, 256);
+    song.chords = Texts(s, "chords", where);
+    for (std::size_t i = 0; i < song.chords.size(); ++i)
+      if (!IsChord(song.chords[i]))
+        Fail(where + ".chords[" + std::to_string(i) + "]",
+             "\"" + song.chords[i] + "\" is not a chord (\"C\", \"F#m\", \"Bb\")");
+    // Every voice (a bar's note and its release) and the echo's memory are
+    // shorter than the loop: its end joins its start.
+    const double bar = 4.0 * 60.0 / song.bpm;
+    if (SongSeconds(song) < std::max(4.0, bar + 1.0)) {
+      char lasts[96];
+      std::snprintf(lasts, sizeof lasts, "lasts %g s, less than a bar and a second or 4 s",
+                    SongSeconds(song));
+      Fail(where, lasts);
+    }
+    const Json& tracks = Field(s, "tracks", where);
+    if (!tracks.is_array() || tracks.empty())
+      Fail(where + ".tracks", "must be a list of one or more tracks");
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+      song.tracks.push_back(ReadTrack(tracks[i], where + ".tracks[" + std::to_string(i) + "]"));
+    return song;
+  }
+
+  Track ReadTrack(const Json& t, const std::string& where) {
+    static const std::array<std::string_view, 4> kParts = {"drum", "tones", "chord", "melody"};
+    Track track;
+    const std::string part = Text(Field(t, "part", where), where + ".part");
+    auto p = std::find(kParts.begin(), kParts.end(), part);
+    if (p == kParts.end())
+      Fail(where + ".part", "\"" + part + "\" is not drum, tones, chord or melody");
+    track.part = static_cast<Part>(p - kParts.begin());
+    const std::string instrument = Text(Field(t, "instrument", where), where + ".instrument");
+    for (const InstrumentDef& d : Instruments())
+      if (d.name == instrument) track.play = d.play;
+    if (!track.play) Fail(where + ".instrument", "\"" + instrument + "\" is not an instrument");
+    if (instrument == "hat") {
+      track.decay = Integer(t, "decay", where, 1, 1000);
+      track.lengthMs = Integer(t, "length", where, 1, 1000);
+    }
+    if (instrument == "pad") track.cutoff = Integer(t, "cutoff", where, 20, 20000);
+    if (track.part == Part::kChordTone || track.part == Part::kChord)
+      track.base = Integer(t, "base", where, 0, 115);
+    track.gain = Number(t, "gain", where, 0, 4);
+    track.pan = Number(t, "pan", where, -1, 1);
+    track.spread = Number(t, "spread", where, 0, 2);
+    track.send = Number(t, "echo", where, 0, 1);
+    track.bars = Texts(t, "bars", where);
+    for (std::size_t i = 0; i < track.bars.size(); ++i)
+      CheckBar(track.bars[i], track.part, where + ".bars[" + std::to_string(i) + "]");
+    return track;
+  }
+
+  std::string file_;
+};
+
+// What a render plays: the songs, then the effects.
+struct ClipDef {
+  std::string name;
+  bool loop = false;
+  double seconds = 0.0;
+  const Song* song = nullptr;      // a song's
+  void (*render)(Bus&) = nullptr;  // an effect's
+  double levelDb = 0.0;
+  void Play(Bus& bus) const {
+    if (song)
+      PlaySong(bus, *song);
+    else
+      render(bus);
+  }
+};
+
+struct Book {
+  std::vector<Song> songs;
+  std::vector<ClipDef> clips;
+  std::vector<std::string> names;
+};
+
+std::unique_ptr<Book> MakeBook(std::vector<Song> songs) {
+  auto book = std::make_unique<Book>();
+  book->songs = std::move(songs);
+  for (const Song& s : book->songs) book->clips.push_back({s.name, true, SongSeconds(s), &s});
+  for (const EffectDef& e : Effects())
+    book->clips.push_back({std::string(e.name), false, e.seconds, nullptr, e.render, e.levelDb});
+  for (const ClipDef& c : book->clips) book->names.push_back(c.name);
+  return book;
+}
+
+std::unique_ptr<Book>& Handed() {
+  static std::unique_ptr<Book> book;
+  return book;
+}
+
+// The songs handed over, else the asset folder's, read the first time they
+// are needed; a bad file is reported once and the game plays without music.
+const Book& TheBook() {
+  if (const auto& handed = Handed()) return *handed;
+  static const std::unique_ptr<Book> book = [] {
+#ifdef GROOVE_ASSET_DIR
+    try {
+      return MakeBook(
+          SongReader(Synth::kSongsFile).Songs(AssetLibrary().ReadJsonFile(Synth::kSongsFile)));
+    } catch (const LoadError& e) {
+      std::fprintf(stderr, "groove: %s (playing without music)\n", e.what());
+    }
+#endif
+    return MakeBook({});
+  }();
+  return *book;
+}
+
+const std::vector<ClipDef>& Clips() {
+  return TheBook().clips;
 }
 
 const ClipDef* Find(std::string_view name) {
@@ -1007,7 +1117,7 @@ const ClipDef* Find(std::string_view name) {
 
 // Render and ClipFrames must agree to the frame, so both round here.
 long long FrameCount(const ClipDef& c, int rate) {
-  return std::llround(c.seconds() * rate);
+  return std::llround(c.seconds * rate);
 }
 
 // Echo on the send: a dotted-eighth-ish delay with the right channel trailing
@@ -1163,24 +1273,29 @@ void MixStretch(const ClipDef& c, int rate, std::size_t begin, std::size_t lengt
   bus.left.assign(length, 0.0f);
   bus.right.assign(length, 0.0f);
   bus.echoSend.assign(bus.sendLength, 0.0f);
-  c.render(bus);
+  c.Play(bus);
   AddEcho(bus);
 }
 
 }  // namespace
 
 const std::vector<std::string>& Synth::ClipNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v;
-    for (const ClipDef& c : Clips()) v.emplace_back(c.name);
-    return v;
-  }();
-  return names;
+  return TheBook().names;
+}
+
+void Synth::LoadSongs(std::string_view json, const std::string& file) {
+  Json doc;
+  try {
+    doc = Json::parse(json.begin(), json.end(), nullptr, true, true);
+  } catch (const Json::exception& e) {
+    throw LoadError(file + ": " + e.what());
+  }
+  Handed() = MakeBook(SongReader(file).Songs(doc));
 }
 
 double Synth::ClipLength(std::string_view name) {
   const ClipDef* c = Find(name);
-  return c ? c->seconds() : -1.0;
+  return c ? c->seconds : -1.0;
 }
 
 long long Synth::ClipFrames(std::string_view name, int sampleRate) {

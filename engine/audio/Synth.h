@@ -1,6 +1,7 @@
-// Makes every sound of the game from code: the three looping music tracks and
-// the effects. Nothing is recorded or loaded, so the game ships no audio files
-// and every build and platform hears exactly the same samples.
+// Makes every sound of the game: the looping music tracks, played from the
+// songs' asset file (audio/songs.json, docs/audio-format.md), and the
+// effects, made from code. Nothing is recorded, so the game ships no audio
+// samples and every build and platform hears exactly the same ones.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,17 @@ class Synth {
  public:
   static constexpr int kMinSampleRate = 8000;
   static constexpr int kMaxSampleRate = 192000;
+
+  // The songs' file, under the asset folder.
+  static constexpr const char* kSongsFile = "audio/songs.json";
+
+  // The songs are read from the asset folder (through the asset library)
+  // the first time a clip is asked for; a bad file is reported on stderr,
+  // naming the file and the field, and the game plays without music. A host
+  // without the asset folder (the web's sound worker) hands over the file's
+  // text (comments allowed) before anything else. Throws LoadError naming
+  // the file and the field that is wrong.
+  static void LoadSongs(std::string_view json, const std::string& file);
 
   // Every name Render accepts: the music first, then the effects.
   static const std::vector<std::string>& ClipNames();

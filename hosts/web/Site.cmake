@@ -3,13 +3,31 @@
 # any change in a build reaches players who have the game offline).
 file(GLOB page_files RELATIVE ${PAGE} ${PAGE}/*)
 foreach(f ${page_files})
-  if(NOT f STREQUAL "sw.js")
+  if(NOT f STREQUAL "sw.js" AND NOT f STREQUAL "loader.js")
     configure_file(${PAGE}/${f} ${SITE}/${f} COPYONLY)
   endif()
 endforeach()
 if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
   configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${SITE}/fonts/LICENSE COPYONLY)
 endif()
+# The loader knows each download's size as built, and a server that can
+# sends the large files compressed (X.gz beside X: tools/web/serve.mjs does).
+file(READ ${PAGE}/loader.js loader)
+set(sizes "")
+set(sep "")
+foreach(f groove.wasm groove.data)
+  file(SIZE ${SITE}/${f} size)
+  string(APPEND sizes "${sep}'${f}': ${size}")
+  set(sep ", ")
+endforeach()
+string(REPLACE "@SIZES@" "${sizes}" loader "${loader}")
+file(WRITE ${SITE}/loader.js "${loader}")
+foreach(f groove.js groove.wasm groove.data synth-worker.js synth-worker.wasm)
+  if(NOT EXISTS ${SITE}/${f}.gz OR ${SITE}/${f} IS_NEWER_THAN ${SITE}/${f}.gz)
+    file(ARCHIVE_CREATE OUTPUT ${SITE}/${f}.gz PATHS ${SITE}/${f} FORMAT raw COMPRESSION GZip
+         COMPRESSION_LEVEL 9)
+  endif()
+endforeach()
 set(files index.html loader.js groove.js groove.wasm groove.data synth-worker.js synth-worker.wasm
     manifest.webmanifest icon.svg fonts/GrooveSans.ttf fonts/GrooveSans-Bold.ttf)
 set(listed "'./'")

@@ -1,30 +1,80 @@
 // synth-worker.js: the game's sound made off the page's main thread. A
-// clip takes a while to make (a music track about a tenth of a second on a
-// desktop, several times that on a phone), which on the main thread would
-// hold up the frames; here the page's frames go on. The page starts the
-// worker with its AudioContext's rate and the clip names (synth_worker.js),
-// gets each clip as two float channels as it is made, and the worker closes
-// once all are made, its memory going with it.
+// clip takes a while to make (an effect a few milliseconds, a second of
+// music some ten), which on the main thread would hold up the frames; here
+// the page's frames go on. The page starts the worker with its
+// AudioContext's rate, the clip names and the songs' file (synth_worker.js),
+// since the worker has no asset folder: the worker makes
+// each effect whole, measures each music track and makes its start, then
+// stays to make the music a stretch at a time as the page plays it, so no
+// track is ever held whole.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <exception>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Synth.h"
 
 namespace {
-std::vector<int16_t> made;  // the last clip made, interleaved stereo
+std::vector<int16_t> made;  // the last clip or stretch made, interleaved stereo
+// A stream per music track, its level measured once; only the one read last
+// keeps its work memory.
+std::map<std::string, groove::audio::MusicStream> streams;
+groove::audio::MusicStream* lastRead = nullptr;
 }  // namespace
 
 extern "C" {
 
-// Makes a clip at the rate: its frames, 0 when it cannot be made.
+// Reads the songs' file (its text): empty when it is good, else what is
+// wrong with it, naming the file and the field.
+EMSCRIPTEN_KEEPALIVE const char* groove_synth_songs(const char* json) {
+  static std::string error;
+  try {
+    groove::audio::Synth::LoadSongs(json, groove::audio::Synth::kSongsFile);
+    error.clear();
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  return error.c_str();
+}
+
+// Makes a clip whole at the rate: its frames, 0 when it cannot be made.
 EMSCRIPTEN_KEEPALIVE int groove_synth_make(const char* name, int rate) {
   if (!groove::audio::Synth::Render(name, rate, made)) return 0;
   return static_cast<int>(made.size() / 2);
 }
 
-// The samples of the clip last made.
+// Opens a music track for streaming (measuring its level, one pass over the
+// loop): its frames, 0 when it cannot be streamed.
+EMSCRIPTEN_KEEPALIVE int groove_synth_open(const char* name, int rate) {
+  groove::audio::MusicStream& s = streams[name];
+  if (!s.isOpen() || s.sampleRate() != rate) {
+    if (lastRead == &s) lastRead = nullptr;
+    if (!s.Open(name, rate)) {
+      streams.erase(name);
+      return 0;
+    }
+    s.Trim();
+  }
+  return static_cast<int>(s.Frames());
+}
+
+// Makes `frames` frames of an open track from loop frame `from` on (round
+// the loop's end) into the samples: the frames made, 0 when it is not open.
+EMSCRIPTEN_KEEPALIVE int groove_synth_stream(const char* name, int from, int frames) {
+  auto it = streams.find(name);
+  if (it == streams.end() || frames <= 0 || frames > it->second.Frames()) return 0;
+  groove::audio::MusicStream& s = it->second;
+  if (lastRead && lastRead != &s) lastRead->Trim();
+  lastRead = &s;
+  made.resize(static_cast<std::size_t>(frames) * 2);
+  s.Read(from, static_cast<std::size_t>(frames), made.data());
+  return frames;
+}
+
+// The samples of the clip or stretch last made.
 EMSCRIPTEN_KEEPALIVE const int16_t* groove_synth_samples() {
   return made.data();
 }

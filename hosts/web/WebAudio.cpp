@@ -4,16 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/audio/Synth.h"
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/LoadError.h"
 
 extern "C" {
 // js/sound.js
-int groove_js_audio_make(const char* names, int rate);
+int groove_js_audio_make(const char* names, int rate, int effects, const char* songs);
 int groove_js_audio_clip_state(int number);
-void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate, int loop);
+void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate);
 void groove_js_audio_start(int voice, int clip, double offset, int loop, double gain);
 void groove_js_audio_gain(int voice, double gain);
 void groove_js_audio_stop(int voice);
+void groove_js_music_ready(int number);
+void groove_js_music_start(int voice, int clip, double offset, int loop, double gain, int frames);
+int groove_js_music_due(int* wanted);
+void groove_js_music_stretch(int voice, int from, const int16_t* interleaved, int frames);
 }
 
 namespace groove {
@@ -21,13 +26,22 @@ namespace groove {
 void WebAudio::Open(int rate) {
   rate_ = rate;
   names_ = audio::Synth::ClipNames();
-  std::stable_partition(names_.begin(), names_.end(),
-                        [](const std::string& n) { return !audio::Synth::IsLoop(n); });
+  auto music = std::stable_partition(names_.begin(), names_.end(),
+                                     [](const std::string& n) { return !audio::Synth::IsLoop(n); });
+  effects_ = static_cast<std::size_t>(music - names_.begin());
   ready_.assign(names_.size(), 0);
   if (rate_ <= 0) return;
   std::string list;
   for (const std::string& name : names_) list += (list.empty() ? "" : "\n") + name;
-  worker_ = groove_js_audio_make(list.c_str(), rate_) != 0;
+  // The worker has no asset folder: it gets the songs' file from here.
+  std::string songs;
+  try {
+    songs = AssetLibrary().ReadJsonFile(audio::Synth::kSongsFile).dump();
+  } catch (const LoadError&) {
+    // Reported by the synthesizer here; the worker plays without music too.
+  }
+  worker_ =
+      groove_js_audio_make(list.c_str(), rate_, static_cast<int>(effects_), songs.c_str()) != 0;
 }
 
 bool WebAudio::WorkerMakes() {
@@ -60,20 +74,54 @@ bool WebAudio::Render(int number) {
   }
   if (state == 0 && worker_) return false;  // still being made
   worker_ = false;                          // made here from now on
+  if (i >= effects_) {
+    // A track is measured here, and streamed as it plays.
+    audio::MusicStream& stream = streams_[number];
+    if (rate_ <= 0 || !stream.Open(name, rate_)) {
+      std::fprintf(stderr, "groove: cannot stream music %s\n", name.c_str());
+      ready_[i] = 2;
+      return false;
+    }
+    stream.Trim();
+    if (lastRead_ == &stream) lastRead_ = nullptr;
+    groove_js_music_ready(number);
+    ready_[i] = 1;
+    return true;
+  }
   if (rate_ <= 0 || !audio::Synth::Render(name, rate_, scratch_) || scratch_.empty()) {
     std::fprintf(stderr, "groove: cannot synthesize clip %s\n", name.c_str());
     ready_[i] = 2;
     return false;
   }
-  groove_js_audio_clip(number, scratch_.data(), static_cast<int>(scratch_.size() / 2), rate_,
-                       audio::Synth::IsLoop(name) ? 1 : 0);
+  groove_js_audio_clip(number, scratch_.data(), static_cast<int>(scratch_.size() / 2), rate_);
   ready_[i] = 1;
-  // The samples live in the page now; the music is long, so not twice.
-  std::vector<int16_t>().swap(scratch_);
+  std::vector<int16_t>().swap(scratch_);  // the samples live in the page now
+  return true;
+}
+
+bool WebAudio::MakeStretch() {
+  // The page tops up every track it streams (asking the worker, while there
+  // is one) and names the stretch it wants from here.
+  int wanted[4] = {0, 0, 0, 0};  // voice, clip, from, frames
+  if (rate_ <= 0 || !groove_js_music_due(wanted)) return false;
+  const int clip = wanted[1];
+  if (clip < 1 || static_cast<std::size_t>(clip) > names_.size() || !Render(clip)) {
+    groove_js_music_stretch(wanted[0], wanted[2], nullptr, 0);  // it cannot be streamed
+    return true;
+  }
+  audio::MusicStream& stream = streams_[clip];
+  if (lastRead_ && lastRead_ != &stream) lastRead_->Trim();
+  lastRead_ = &stream;
+  const auto frames =
+      static_cast<std::size_t>(std::clamp<long long>(wanted[3], 0, stream.Frames()));
+  scratch_.resize(frames * 2);
+  stream.Read(wanted[2], frames, scratch_.data());
+  groove_js_music_stretch(wanted[0], wanted[2], scratch_.data(), static_cast<int>(frames));
   return true;
 }
 
 bool WebAudio::RenderNext() {
+  if (MakeStretch()) return true;
   if (rate_ <= 0 || WorkerMakes()) return false;
   while (nextToRender_ < names_.size() && ready_[nextToRender_]) ++nextToRender_;
   if (nextToRender_ >= names_.size()) return false;
@@ -122,13 +170,19 @@ void WebAudio::Play(const AudioList& list) {
     }
     int clip = ClipNumber(*a.clip);
     if (clip == 0) continue;
-    if (!ready_[static_cast<size_t>(clip - 1)] && a.music && !worker_) continue;  // its turn comes
-    if (!Render(clip)) continue;
+    const bool music = static_cast<std::size_t>(clip) > effects_;
+    if (ready_[static_cast<size_t>(clip - 1)] == 2) continue;  // cannot be made, reported once
+    // A track starts at once: the page plays it as its stretches come.
+    if (!music && !Render(clip)) continue;
     double offset = static_cast<double>(a.StartOffset());
     if (!a.loop && offset >= audio::Synth::ClipLength(*a.clip)) continue;  // nothing left to hear
     v->started = true;
     v->gain = gain;
-    groove_js_audio_start(slot, clip, offset, a.loop ? 1 : 0, static_cast<double>(gain));
+    if (music)
+      groove_js_music_start(slot, clip, offset, a.loop ? 1 : 0, static_cast<double>(gain),
+                            static_cast<int>(audio::Synth::ClipFrames(*a.clip, rate_)));
+    else
+      groove_js_audio_start(slot, clip, offset, a.loop ? 1 : 0, static_cast<double>(gain));
   }
 }
 

@@ -21,7 +21,9 @@ Module.preRun.push(function() {
 
   if (document.fonts && window.FontFace) {
     addRunDependency('groove-font');
-    var faces = [new FontFace('GrooveSans', 'url(fonts/GrooveSans.ttf)'),
+    // The loader starts them (and the count of cameras) while the game downloads.
+    var faces = window.grooveFonts ||
+                [new FontFace('GrooveSans', 'url(fonts/GrooveSans.ttf)'),
                  new FontFace('GrooveSans', 'url(fonts/GrooveSans-Bold.ttf)', {weight: 'bold'})];
     Promise.all(faces.map(function(f) { return f.load(); })).then(function(loaded) {
       loaded.forEach(function(f) { document.fonts.add(f); });
@@ -32,7 +34,7 @@ Module.preRun.push(function() {
 
   if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices) {
     addRunDependency('groove-cameras');
-    navigator.mediaDevices.enumerateDevices().then(function(devices) {
+    (window.grooveDevices || navigator.mediaDevices.enumerateDevices()).then(function(devices) {
       GrooveCamera.cameras = devices.filter(function(d) { return d.kind === 'videoinput'; }).length;
     }, function() {}).then(function() { removeRunDependency('groove-cameras'); });
   }

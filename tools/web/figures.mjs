@@ -1,7 +1,7 @@
 // The web build's figures on this machine: its size gzipped, the time from
 // navigation to the first drawn frame in headless Chromium (fresh profiles,
-// the median of several loads), and both painters over busy runs at pixel
-// ratio 1, 2 and 3 (painterFigures), all of the one site: SITE, else
+// the median of several loads), both painters over busy runs at pixel
+// ratio 1, 2 and 3 (painterFigures) and what the sound holds after them, all of the one site: SITE, else
 // GROOVE_WEB_SITE, else build/web. `node tools/web/figures.mjs [SITE]`;
 // GROOVE_FIGURES_SECONDS sets the length of each busy run.
 import {readdirSync, readFileSync, statSync} from 'node:fs';
@@ -21,26 +21,45 @@ function median(values) {
   return s[Math.floor(s.length / 2)];
 }
 
+// The size of what a browser downloads: each file as served (X.gz where the
+// build made one, else gzipped here as a server would).
+function sizeFigures(site) {
+  const all = files(site);
+  const names = new Set(all.map(([name]) => name));
+  let raw = 0, packed = 0;
+  for (const [name, path] of all) {
+    if (name.endsWith('.gz') && names.has(name.slice(0, -3))) continue;
+    const bytes = readFileSync(path);
+    const gz = names.has(name + '.gz') ? statSync(path + '.gz').size : gzipSync(bytes, {level: 9}).length;
+    raw += bytes.length;
+    packed += gz;
+    console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(9)} B  ${String(gz).padStart(8)} B gzipped`);
+  }
+  console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} kB)`);
+}
+
+async function firstFrameFigures(loads = 5) {
+  const ms = [];
+  for (let i = 0; i < loads; ++i) {
+    const t = await start({root: site});
+    await t.open();
+    ms.push(await t.page.evaluate(() => window.grooveFigures.firstFrameMs));
+    await t.close();
+  }
+  console.log(`navigation to first frame: median ${median(ms).toFixed(0)} ms (${ms.map((v) => v.toFixed(0)).join(', ')})`);
+}
+
+// What the sound holds in the page after a busy run: the effects and the
+// tracks' starts, the music stretches queued, and the sound worker's memory.
+function audioFigures(m) {
+  const mb = (b) => (b / 1048576).toFixed(2);
+  console.log(`audio memory after the last busy run: ${mb(m.clips + m.music + m.worker)} MB (clips ${mb(m.clips)} MB, ` +
+              `music queued ${mb(m.music)} MB, the sound worker ${mb(m.worker)} MB)`);
+}
+
 const site = resolve(process.argv[2] || process.env.GROOVE_WEB_SITE || 'build/web');
-let raw = 0, packed = 0;
-for (const [name, path] of files(site)) {
-  const bytes = readFileSync(path);
-  const gz = gzipSync(bytes, {level: 9}).length;
-  raw += bytes.length;
-  packed += gz;
-  console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(9)} B  ${String(gz).padStart(8)} B gzipped`);
-}
-console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} kB)`);
-
-const loads = [];
-for (let i = 0; i < 5; ++i) {
-  const t = await start({root: site});
-  await t.open();
-  loads.push(await t.page.evaluate(() => window.grooveFigures.firstFrameMs));
-  await t.close();
-}
-console.log(`navigation to first frame: median ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
-
+sizeFigures(site);
+await firstFrameFigures();
 await painterFigures(Number(process.env.GROOVE_FIGURES_SECONDS || 20));
 
 // One busy run with one painter at one pixel ratio: the frame function's
@@ -76,7 +95,8 @@ async function busyRun(painter, ratio, seconds, density, gpu) {
     const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
     return {median: g.frameCost(0.5), p95: g.frameCost(0.95), game: g.frameCost(0.5, true),
             samples: g.frameSamples(), interval: at(0.5), intervalP95: at(0.95),
-            presented: intervals.length, painter: g.painter(), started: g.read('MyGameManager.gameStarted')};
+            presented: intervals.length, painter: g.painter(), started: g.read('MyGameManager.gameStarted'),
+            sound: Module.grooveSound.memory()};
   });
   if (ratio === 3 && !density) await t.page.screenshot({path: `/tmp/groove-web-run-${painter}-${ratio}x.png`});
   await t.close();
@@ -88,6 +108,7 @@ async function busyRun(painter, ratio, seconds, density, gpu) {
 // with the page composited in software and on SwiftShader (`gpu`, as a phone
 // composites on its GPU), or the one GROOVE_FIGURES_COMPOSITING names.
 async function painterFigures(seconds) {
+  let last = null;
   const modes = (process.env.GROOVE_FIGURES_COMPOSITING || 'software,gpu').split(',');
   for (const mode of modes) {
     const gpu = mode === 'gpu';
@@ -111,6 +132,8 @@ async function painterFigures(seconds) {
       console.log(`  ${ratio}x webgl, density picked by the page: ${f.painter.scale.toFixed(2)} of the device's ` +
                   `pixels (lowered ${f.painter.lowered}, raised ${f.painter.raised} times), intervals ` +
                   `${f.interval.toFixed(1)} / ${f.intervalP95.toFixed(1)} ms, frame ${f.median.toFixed(2)} ms`);
+      last = f;
     }
   }
+  if (last) audioFigures(last.sound);
 }

@@ -44,6 +44,36 @@ function fail(res, status) {
   res.writeHead(status, {...kCommon, 'Content-Type': 'text/plain'}).end(kReasons[status]);
 }
 
+// Opens a regular file whose real location is inside the folder: {handle,
+// info}, or {status} to answer with.
+async function openInside(root, asked) {
+  const inside = (p) => p === root || p.startsWith(root + sep);
+  if (!inside(asked)) return {status: 403};
+  let file;
+  try {
+    file = await realpath(asked);
+  } catch (err) {
+    return {status: statusOf(err)};
+  }
+  if (!inside(file)) return {status: 403};
+  let handle;
+  try {
+    // O_NONBLOCK: a pipe planted in the folder must not hold a request open.
+    handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+  } catch (err) {
+    return {status: statusOf(err)};
+  }
+  try {
+    const info = await handle.stat();
+    if (info.isFile()) return {handle, info};
+    await handle.close();
+    return {status: 404};
+  } catch (err) {
+    await handle.close();
+    return {status: statusOf(err)};
+  }
+}
+
 async function answer(root, req, res) {
   let path;
   try {
@@ -53,50 +83,32 @@ async function answer(root, req, res) {
     return;
   }
   if (path.endsWith('/')) path += 'index.html';
-  const inside = (p) => p === root || p.startsWith(root + sep);
   // Nothing outside the folder, whatever the address says or a link points at.
   const asked = resolve(join(root, path));
-  if (!inside(asked)) {
-    fail(res, 403);
+  let found = await openInside(root, asked);
+  if (!found.handle) {
+    fail(res, found.status);
     return;
   }
-  let file;
-  try {
-    file = await realpath(asked);
-  } catch (err) {
-    fail(res, statusOf(err));
-    return;
+  // A file the build compressed beside it (X.gz) is sent as it is, to a
+  // client that takes gzip.
+  let encoding = null;
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+    const packed = await openInside(root, asked + '.gz');
+    if (packed.handle) {
+      await found.handle.close();
+      found = packed;
+      encoding = 'gzip';
+    }
   }
-  if (!inside(file)) {
-    fail(res, 403);
-    return;
-  }
-  let handle;
-  try {
-    // O_NONBLOCK: a pipe planted in the folder must not hold a request open.
-    handle = await open(file, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
-  } catch (err) {
-    fail(res, statusOf(err));
-    return;
-  }
-  let info;
-  try {
-    info = await handle.stat();
-  } catch (err) {
-    await handle.close();
-    fail(res, statusOf(err));
-    return;
-  }
-  if (!info.isFile()) {
-    await handle.close();
-    fail(res, 404);
-    return;
-  }
+  const {handle, info} = found;
   res.writeHead(200, {
     ...kCommon,
-    'Content-Type': kTypes[extname(file)] || 'application/octet-stream',
+    'Content-Type': kTypes[extname(asked)] || 'application/octet-stream',
     'Content-Length': info.size,
     'Cache-Control': 'no-cache',
+    'Vary': 'Accept-Encoding',
+    ...(encoding ? {'Content-Encoding': encoding} : {}),
   });
   if (req.method === 'HEAD') {
     await handle.close();

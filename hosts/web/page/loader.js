@@ -1,6 +1,8 @@
 // The page's own loading screen: downloads the module and its asset package
 // with a progress bar, starts the game, and hides the bar at the first drawn
-// frame. Also registers the service worker that keeps the game playable offline.
+// frame. The module is compiled as it downloads, while the asset package
+// comes in. Also registers the service worker that keeps the game playable
+// offline.
 (function() {
   'use strict';
   var loading = document.getElementById('loading');
@@ -22,30 +24,57 @@
     percent.textContent = text;
   }
 
-  // Downloads with progress; calls onBytes(loaded, total) as bytes come in.
-  function download(url, onBytes) {
-    return fetch(url).then(function(response) {
-      if (!response.ok) throw new Error(url + ': ' + response.status);
-      var total = Number(response.headers.get('Content-Length')) || 0;
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function(b) { onBytes(b.byteLength, b.byteLength); return b; });
-      }
-      var reader = response.body.getReader(), chunks = [], loaded = 0;
-      function pump() {
+  // Each file's size as built (a server that sends it compressed gives the
+  // compressed length, while the bytes read are the file's own).
+  var kSizes = {@SIZES@};
+
+  // A response's body read with progress: onBytes(loaded, total) as bytes
+  // come in; a new response with the same bytes, streamed on.
+  function counted(url, response, onBytes) {
+    if (!response.ok) throw new Error(url + ': ' + response.status);
+    var total = response.headers.get('Content-Encoding') ? 0 : Number(response.headers.get('Content-Length'));
+    total = total || kSizes[url] || 0;
+    if (!response.body || !response.body.getReader || typeof ReadableStream === 'undefined') {
+      return response.arrayBuffer().then(function(b) {
+        onBytes(b.byteLength, b.byteLength);
+        return new Response(b, {headers: {'Content-Type': response.headers.get('Content-Type') || ''}});
+      });
+    }
+    var reader = response.body.getReader(), loaded = 0;
+    var body = new ReadableStream({
+      pull: function(controller) {
         return reader.read().then(function(r) {
           if (r.done) {
-            var out = new Uint8Array(loaded), at = 0;
-            chunks.forEach(function(c) { out.set(c, at); at += c.length; });
             onBytes(loaded, loaded);
-            return out.buffer;
+            controller.close();
+            return;
           }
-          chunks.push(r.value);
           loaded += r.value.length;
           onBytes(loaded, Math.max(total, loaded));
-          return pump();
+          controller.enqueue(r.value);
         });
+      },
+    });
+    return new Response(body, {headers: {'Content-Type': response.headers.get('Content-Type') || ''}});
+  }
+
+  // Downloads with progress, as bytes.
+  function download(url, onBytes) {
+    return fetch(url).then(function(response) {
+      return counted(url, response, onBytes);
+    }).then(function(response) { return response.arrayBuffer(); });
+  }
+
+  // Downloads the module with progress and compiles it as it comes (from
+  // its bytes where the browser cannot compile a stream).
+  function compile(url, onBytes) {
+    return fetch(url).then(function(response) {
+      return counted(url, response, onBytes);
+    }).then(function(response) {
+      if (WebAssembly.compileStreaming && /wasm/.test(response.headers.get('Content-Type') || '')) {
+        return WebAssembly.compileStreaming(response);
       }
-      return pump();
+      return response.arrayBuffer().then(function(b) { return WebAssembly.compile(b); });
     });
   }
 
@@ -71,17 +100,38 @@
   }
 
   window.grooveFigures = {};
-  Promise.all(files.map(function(f) {
-    return download(f, function(loaded, total) {
+  // The game font comes in meanwhile too, and the cameras are counted (the
+  // game waits for both).
+  if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices) {
+    window.grooveDevices = navigator.mediaDevices.enumerateDevices();
+  }
+  if (document.fonts && window.FontFace) {
+    window.grooveFonts = [new FontFace('GrooveSans', 'url(fonts/GrooveSans.ttf)'),
+                          new FontFace('GrooveSans', 'url(fonts/GrooveSans-Bold.ttf)', {weight: 'bold'})];
+    window.grooveFonts.forEach(function(f) { f.load().catch(function() {}); });
+  }
+  // The game's script comes in meanwhile; it runs once both are here.
+  var link = document.createElement('link');
+  link.rel = 'preload';
+  link.as = 'script';
+  link.href = 'groove.js';
+  document.head.appendChild(link);
+  var onBytes = function(f) {
+    return function(loaded, total) {
       progress[f] = {loaded: loaded, total: total};
       update();
-    });
-  })).then(function(buffers) {
-    var data = buffers[1];
+    };
+  };
+  Promise.all([compile(files[0], onBytes(files[0])), download(files[1], onBytes(files[1]))]).then(function(made) {
+    var module = made[0], data = made[1];
     window.Module = {
       arguments: argumentsFromQuery(),
       canvas: document.getElementById('canvas'),
-      wasmBinary: buffers[0],
+      instantiateWasm: function(imports, receive) {
+        WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); },
+                                                      function(err) { fail('Cannot start the game: ' + err); });
+        return {};
+      },
       getPreloadedPackage: function(name) { return name === 'groove.data' ? data : null; },
       print: function(text) { console.log(text); },
       printErr: function(text) { console.warn(text); },

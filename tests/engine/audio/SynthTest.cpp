@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/LoadError.h"
+
 namespace groove::audio {
 namespace {
 
@@ -244,6 +247,74 @@ TEST(SynthTest, OnlyMusicAtASupportedRateStreams) {
     stream.Read(0, 4, got.data());
     EXPECT_EQ(got, std::vector<int16_t>(8, 0)) << "a closed stream is silent";
   }
+}
+
+// A song file with one good song, for the bad ones below to change.
+std::string SongFile(const std::string& song, const std::string& more = "") {
+  return R"({"songs": [)" + song + more + "]}";
+}
+const std::string kGoodSong =
+    R"({"name": "music_test", "bpm": 120, "bars": 4, "chords": ["C", "F#m"], "tracks": [)"
+    R"({"part": "drum", "instrument": "hat", "decay": 9, "length": 300, "gain": 0.5,)"
+    R"( "pan": 0, "spread": 0, "echo": 0, "bars": ["x...o...x...x..."]},)"
+    R"({"part": "melody", "instrument": "lead", "gain": 0.3, "pan": 0, "spread": 0,)"
+    R"( "echo": 0.3, "bars": ["C5 - - - Bb4 - . . C#5 - - - . . . ."]}]})";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+// A bad song file is refused whole, and the message names the file and the
+// field; the songs in use stay.
+TEST(SynthTest, ABadSongFileNamesTheFileAndTheField) {
+  const double normal = Synth::ClipLength("music_normal");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"songs\": [", "songs.json: [json.exception.parse_error"},
+      {"{}", "songs.json: \"songs\" is missing"},
+      {SongFile(Replaced(kGoodSong, "\"bpm\": 120", "\"bpm\": \"fast\"")),
+       "songs[0] (music_test): \"bpm\" must be a number"},
+      {SongFile(Replaced(kGoodSong, "\"F#m\"", "\"H\"")),
+       "songs[0] (music_test).chords[1]: \"H\" is not a chord"},
+      {SongFile(Replaced(kGoodSong, "\"lead\"", "\"tuba\"")),
+       "songs[0] (music_test).tracks[1].instrument: \"tuba\" is not an instrument"},
+      {SongFile(Replaced(kGoodSong, "\"decay\": 9, ", "")),
+       "songs[0] (music_test).tracks[0]: \"decay\" is missing"},
+      {SongFile(Replaced(kGoodSong, "x...o...x...x...", "x...o...x...x..")),
+       "songs[0] (music_test).tracks[0].bars[0]: 15 steps, a bar has 16"},
+      {SongFile(Replaced(kGoodSong, "x...o...", "x...k...")),
+       "songs[0] (music_test).tracks[0].bars[0]: \"k\" is not a step of this part"},
+      {SongFile(Replaced(kGoodSong, "Bb4", "B9")),
+       "songs[0] (music_test).tracks[1].bars[0]: \"B9\" is not a step of this part"},
+      {SongFile(Replaced(kGoodSong, "\"bars\": 4", "\"bars\": 1")),
+       "songs[0] (music_test): lasts 2 s"},
+      {SongFile(kGoodSong, "," + kGoodSong), "songs[1]: \"music_test\" is named twice"},
+      {SongFile(Replaced(kGoodSong, "music_test", "sfx_coin")),
+       "songs[0]: \"sfx_coin\" is an effect's name"},
+  };
+  for (const auto& [json, wanted] : cases) {
+    try {
+      Synth::LoadSongs(json, "audio/songs.json");
+      ADD_FAILURE() << "accepted: " << json;
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos)
+          << "wanted \"" << wanted << "\" in: " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("audio/songs.json: ", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(Synth::ClipLength("music_normal"), normal);
+}
+
+// The web's sound worker gets the songs as the file's text: the same file
+// handed over plays the same samples as read from the asset folder.
+TEST(SynthTest, SongsHandedOverPlayAsTheAssetFileDoes) {
+  std::vector<int16_t> before, after;
+  ASSERT_TRUE(Synth::Render("music_story", Synth::kMinSampleRate, before));
+  AssetLibrary assets;
+  Synth::LoadSongs(assets.ReadJsonFile(Synth::kSongsFile).dump(), Synth::kSongsFile);
+  ASSERT_TRUE(Synth::Render("music_story", Synth::kMinSampleRate, after));
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(Synth::ClipNames().size(), 13u);
 }
 
 }  // namespace
