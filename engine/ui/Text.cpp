@@ -73,6 +73,7 @@ bool ParseHexColour(std::string_view v, Color& out) {
 void Text::Rebuild() const {
   source_ = text;  // assign reuses the buffers once they are big enough
   built_ = true;
+  ++shownVersion_;
   builtRich_ = richText;
   richBold_ = hasRichColor_ = false;
   richSize_ = 0;
@@ -127,14 +128,31 @@ const std::string& Text::Shown() const {
   return shown_;
 }
 
+FontMetrics::Fit Text::Measure(const UIBox& box) const {
+  const std::string& s = Shown();
+  const float px = (richSize_ > 0 ? richSize_ : fontSize) * box.pixelScale;
+  const Vec2 size = box.Size();
+  const bool b = bold || richBold_;
+  if (fitVersion_ != shownVersion_ || fitFontPx_ != px || fitWidth_ != size.x ||
+      fitHeight_ != size.y || fitBold_ != b) {
+    fitVersion_ = shownVersion_;
+    fitFontPx_ = px;
+    fitWidth_ = size.x;
+    fitHeight_ = size.y;
+    fitBold_ = b;
+    fit_ = FontMetrics::FitInto(s, px, size.x, size.y, b, fitted_);
+  }
+  return fit_;
+}
+
 void Text::AppendDraw(DrawList& list, const UIBox& box) const {
   const std::string& s = Shown();
   Color c = color;
   if (hasRichColor_) c = Color{richColor_.r, richColor_.g, richColor_.b, richColor_.a * color.a};
   if (s.empty() || c.a <= 0) return;
   DrawItem d = BoxItem(DrawItem::Kind::Text, box, c);
-  d.text = &shown_;
-  d.fontSize = (richSize_ > 0 ? richSize_ : fontSize) * box.pixelScale;
+  d.fontSize = Measure(box).fontPx;
+  d.text = &fitted_;
   d.alignH = alignH;
   d.alignV = alignV;
   d.bold = bold || richBold_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UIElement.h"
 
@@ -15,6 +16,10 @@ struct DrawList;
 // <size=N>..</size> are understood and stripped from what is drawn; a label
 // has one style, so the first colour and size tag and any bold tag apply to
 // all of it. Anything else that looks like a tag is shown as written.
+// A label that does not fit its box is broken at spaces into lines and, if
+// it still does not fit, drawn smaller, down to a readable minimum
+// (FontMetrics); the fit is worked out again only when the shown string,
+// the size or the box change.
 class Text : public UIElement {
  public:
   static void Describe(Schema<Text>& s);
@@ -29,6 +34,9 @@ class Text : public UIElement {
   void Validate() override;
   // The string drawn (tags applied), rebuilt only when text changes.
   const std::string& Shown() const;
+  // How the label fits the box it is drawn in: the size it is drawn at and
+  // the block of its lines, in screen pixels.
+  FontMetrics::Fit Measure(const UIBox& box) const;
 
  private:
   void Rebuild() const;
@@ -39,7 +47,14 @@ class Text : public UIElement {
   mutable bool richBold_ = false;
   mutable bool hasRichColor_ = false;
   mutable Color richColor_;
-  mutable float richSize_ = 0;  // 0: fontSize
+  mutable float richSize_ = 0;         // 0: fontSize
+  mutable unsigned shownVersion_ = 0;  // moves on at every rebuild
+  // The fit, and what it was worked out for.
+  mutable std::string fitted_;
+  mutable FontMetrics::Fit fit_;
+  mutable unsigned fitVersion_ = 0;
+  mutable float fitFontPx_ = -1, fitWidth_ = -1, fitHeight_ = -1;
+  mutable bool fitBold_ = false;
 };
 
 }  // namespace groove
