@@ -194,6 +194,8 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Field("storyText", &M::storyText)
       .Field("unlockedDMInfo", &M::unlockedDMInfo)
       .Field("cantBuyCoinsTextInMessage", &M::cantBuyCoinsTextInMessage)
+      .Field("coinPackNote", &M::coinPackNote)
+      .Field("coinPackNotes", &M::coinPackNotes)
       .Field("danceMovesPanel", &M::danceMovesPanel)
       .Field("danceMovesManager", &M::danceMovesManager)
       .Field("bossBrain", &M::bossBrain)
@@ -472,6 +474,7 @@ void MyGameManager::GetReadyToStart() {
       break;
   }
   SetActive(danceMoveSelectionPanel, false);
+  SetActive(readyForNextLesson, false);  // a lesson offered at a death ends with the run
   // The panel is gone: the back key of the pause or game over must not spend
   // a press on closing it again.
   backPhoneKeyState = BackPhoneKeyState::CanExitGame;
@@ -492,6 +495,7 @@ void MyGameManager::RetryButton() {
   timeForBossBattle = BossTimeForViewedStory();
   DecideDanceMoveIconForPurchaseBar();
   SetActive(gameOver, false);
+  SetActive(readyForNextLesson, false);
 }
 
 void MyGameManager::ReturnToMainMenu() {
@@ -512,6 +516,10 @@ void MyGameManager::ReturnTuMainMenuAfterIntersitialAd() {
   SetActive(breakTime, false);
   ClearDeathLatches();
   if (spawner) SetActive(spawner->newObstacleWarning, false);
+  if (openStoreAtMenu_) {
+    openStoreAtMenu_ = false;
+    if (storesUIManagement) storesUIManagement->OpenMainStore();
+  }
 }
 
 // ---- difficulty, speed and time scale ----
@@ -932,6 +940,15 @@ void MyGameManager::DecideDanceMoveIconForPurchaseBar() {
 
 void MyGameManager::LearnNewMoveNow() {
   SetActive(readyForNextLesson, false);
+  // The store opens over the menu only, as its menu button opens it: the run
+  // that ended goes back to the menu first. During a break the menu comes
+  // back after the interstitial, and the store with it.
+  if (breakTime && breakTime->activeSelf()) {
+    openStoreAtMenu_ = true;
+    return;
+  }
+  if (gameOver && gameOver->activeSelf()) ReturnToMainMenu();
+  if (gameStarted) return;
   if (storesUIManagement) storesUIManagement->OpenMainStore();
 }
 
@@ -943,18 +960,23 @@ void MyGameManager::ManageAquieringCoins() {
   // The bar follows the coins once a frame; a pack taken this very frame counts.
   ManageProgressBars();
   const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
+  // What keeps the pack closed, for the note under it.
+  CoinPackLock lock = CoinPackLock::Open;
   switch (numberOfDMLearned) {
     case 1:
       if (numberOfCoinsPurchasedWithThisDM <= 1 && coins > 14) {
         cantBuyCoins = false;
       } else {
         cantBuyCoins = true;
+        lock = numberOfCoinsPurchasedWithThisDM > 1 ? CoinPackLock::AfterNextMove
+                                                    : CoinPackLock::NeedCoins;
         SetText(cantBuyCoinsTextInMessage, "Play a little bit more before buying coins ^_^");
       }
       break;
     case 2:
       if (numberOfCoinsPurchasedWithThisDM > 1) {
         cantBuyCoins = true;
+        lock = CoinPackLock::AfterNextMove;
         SetText(cantBuyCoinsTextInMessage, "Enough buying coins until you learn a new Dance Move");
       } else {
         cantBuyCoins = false;
@@ -967,6 +989,7 @@ void MyGameManager::ManageAquieringCoins() {
       break;
     case 4:
       cantBuyCoins = true;
+      lock = CoinPackLock::AllLearned;
       break;
     default:
       break;
@@ -974,8 +997,12 @@ void MyGameManager::ManageAquieringCoins() {
   // A full bar means the next move is affordable: no coins are sold then.
   const bool barNotFull = purchaseProgress && purchaseProgress->value < purchaseProgress->maxValue;
   const bool open = barNotFull && !cantBuyCoins;
+  if (!barNotFull && lock == CoinPackLock::Open) lock = CoinPackLock::NextMoveAffordable;
   if (purchaseCoinsButton) purchaseCoinsButton->SetEnabled(open);
   SetActive(cantBuyCoinsRightNowMessage, !open);
+  const auto note = static_cast<size_t>(open ? CoinPackLock::Open : lock);
+  if (coinPackNote && note < coinPackNotes.size() && coinPackNote->text != coinPackNotes[note])
+    coinPackNote->text = coinPackNotes[note];
 }
 
 GROOVE_COMPONENT(MyGameManager)
