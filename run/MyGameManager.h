@@ -247,6 +247,11 @@ class MyGameManager final : public Component {
  private:
   void GameState();
   void DeathHandling();
+  // The parts of a death (MyGameManagerDeaths.cpp).
+  void OfferNextLesson();
+  void EndBossFight();
+  void StepTutorialBack();
+  void ClearTheSky();
   void BreakTimeTimer();
   void ManagePhoneBackKey();
   void DifficultManagement();
