@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/LocalAdSdk.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIElement.h"
 #include "freefall/CollectCoin.h"
@@ -136,7 +135,7 @@ void MediationAdsManager::OnRewardedEvent(AdEventKind kind, const AdError& error
 }
 
 void MediationAdsManager::SetLocalInterstitialReady(bool ready) {
-  if (LocalAdSdk* local = runtime().localAds()) local->interstitialReady = ready;
+  runtime().ads().SetTestInterstitialFill(ready);
 }
 
 GROOVE_COMPONENT(MediationAdsManager)

@@ -40,7 +40,7 @@ class MediationAdsManager : public Component {
   void OnRewardedEvent(AdEventKind kind, const AdError& error);
 
   // For scripted runs on the built-in SDK: whether it has an interstitial
-  // to offer. Does nothing when a host brought its own SDK.
+  // to offer (the SDK's test mode; a network without one ignores it).
   void SetLocalInterstitialReady(bool ready);
 
  private:

@@ -1,5 +1,7 @@
-// The run flow: start-up, the main loop, death handling with the break-time
-// timer, and the operations that start, restart and leave a run.
+// The run flow: start-up, the main loop and the operations that start,
+// restart and leave a run, difficulty, menus and pause, the tutorial and the
+// coin income. Deaths and breaks, music, story screens and the back key have
+// files of their own (MyGameManagerDeaths.cpp and the others).
 #include "run/MyGameManager.h"
 
 #include <algorithm>
@@ -30,68 +32,12 @@
 #include "freefall/MainSpawner.h"
 #include "freefall/PlayerScript.h"
 #include "run/MusicFade.h"
+#include "run/MyGameManagerParts.h"
 #include "run/PlayerDataManager.h"
-#include "run/ScoreDigits.h"
 
 namespace groove {
 
-namespace {
-
-// The score as the labels show it, written over the label's own text: the
-// HUD's label changes every frame, and its string keeps its capacity.
-void SetScoreText(const Ref<Text>& t, float seconds) {
-  if (!t) return;
-  static constexpr char kPrefix[] = "Score: ";
-  char buf[80];
-  std::memcpy(buf, kPrefix, sizeof kPrefix - 1);
-  size_t n = ScoreDigitsInto(seconds, buf + sizeof kPrefix - 1, sizeof buf - (sizeof kPrefix - 1));
-  t->text.assign(buf, sizeof kPrefix - 1 + n);
-}
-
-void SetActive(const Ref<GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
-void Play(const Ref<Animator>& a, const std::string& state) {
-  if (a) a->Play(state);
-}
-
-void SetText(const Ref<Text>& t, std::string s) {
-  if (t) t->text = std::move(s);
-}
-
-// Boss times before a move is picked: the first boss comes early until the
-// first story episode has been seen.
-constexpr float kFirstBossTime = 15;
-constexpr float kLaterBossTime = 35;
-constexpr float kTimeScaleStep = 0.2f;  // per frame, back towards the default
-
-// A death puts the speeds back to the start of a run.
-constexpr float kSpeedAfterDeath = 5;
-constexpr float kParallaxAfterDeath = 3;
-
-// Each later boss comes this long after the end of the last story.
-constexpr float kBossTimeAfterStory = 25;
-
-// The music player's tracks.
-constexpr size_t kNormalTrack = 0, kBossTrack = 1, kStoryTrack = 2;
-
-// How the story screen is framed, by episode (see StoryFrameFor).
-struct StoryFrame {
-  const char* top;
-  const char* bottom;
-  int sortingOrder;
-  float captionY;
-};
-constexpr StoryFrame kFirstEpisodeFrame{"Loop", "Loop3", 800, -143.f};
-constexpr StoryFrame kSecretEpisodeFrame{"Loop5", "Loop6", 802, -157.3f};
-constexpr StoryFrame kStoryFrame{"Loop2", "Loop4", 800, -157.3f};
-constexpr float kStoryPictureY = 61.99999f;
-
-constexpr float kBreakTimeReadSeconds = 1.5f;
-constexpr float kGestureSecondsAfterDeath = 1.5f;
-
-}  // namespace
+using namespace manager_parts;
 
 void MyGameManager::Describe(Schema<MyGameManager>& s) {
   using M = MyGameManager;
@@ -194,6 +140,8 @@ void MyGameManager::Describe(Schema<MyGameManager>& s) {
       .Field("storyText", &M::storyText)
       .Field("unlockedDMInfo", &M::unlockedDMInfo)
       .Field("cantBuyCoinsTextInMessage", &M::cantBuyCoinsTextInMessage)
+      .Field("coinPackNote", &M::coinPackNote)
+      .Field("coinPackNotes", &M::coinPackNotes)
       .Field("danceMovesPanel", &M::danceMovesPanel)
       .Field("danceMovesManager", &M::danceMovesManager)
       .Field("bossBrain", &M::bossBrain)
@@ -310,145 +258,6 @@ void MyGameManager::GameState() {
   if (showBreakTimePanelOnce) BreakTimeTimer();
 }
 
-void MyGameManager::DeathHandling() {
-  deadCodeOnce = true;
-  // A death never leaves a paused run behind to be resumed later.
-  pausedDuringGame = false;
-  time().timeScale = defaultTimeScale;
-  gameStarted = false;
-  Play(playerAnimator, DanceMoveOfTheRun() == 1 ? "Idle Fox" : "Idle");
-  iconFound = false;
-
-  // New lesson: the coins reach the next move's price and a move is left to buy.
-  // The bar follows the coins after this, in the frame's own update: brought
-  // up to date first, it counts a coin that landed in the death's frame.
-  ManageProgressBars();
-  if (purchaseProgress && purchaseProgress->value >= purchaseProgress->maxValue &&
-      danceMovesManager && !danceMovesManager->danceMovesAquired.empty() &&
-      !danceMovesManager->danceMovesAquired.back()) {
-    SetActive(readyForNextLesson, true);
-    if (unlockedDanceMove && nextDanceMoveIconToPurchase)
-      unlockedDanceMove->sprite = nextDanceMoveIconToPurchase->sprite;
-    const int label = DanceMoveOfTheRun() + 1;
-    if (label >= 0 && static_cast<size_t>(label) < storeDMLabels.size())
-      SetText(unlockedDMInfo, storeDMLabels[static_cast<size_t>(label)]);
-    else
-      log().Write("MyGameManager: storeDMLabels has no entry " + std::to_string(label));
-  }
-
-  currentSpeedDifficulty = kSpeedAfterDeath;
-  currentParallaxSpeed = kParallaxAfterDeath;
-  if (spawner) {
-    SetActive(spawner->newObstacleWarning, false);
-    SetActive(spawner->newObstacleWarningLeft, false);
-    SetActive(spawner->newObstacleWarningRight, false);
-  }
-
-  boss = false;
-  if (BossHP && BossHP->gameObject().activeInHierarchy()) BossHP->gameObject().SetActive(false);
-  timeForBossBattle = BossTimeForViewedStory();
-  if (bossProgress) bossProgress->maxValue = timeForBossBattle;
-  triggerBossOnce = false;
-  if (bossBrain) {
-    bossBrain->attacking = false;
-    bossBrain->startDanceModeOnce = false;
-  }
-  if (danceMovesManager && !danceMovesManager->bossDanceBattleFinished)
-    danceMovesManager->bossDanceBattleFinished = true;
-  if (upperBoss && upperBoss->activeInHierarchy()) {
-    SetActive(upperBoss, false);
-    SetActive(middleBoss, false);
-    SetActive(lowerBoss, false);
-  }
-  if (playerScript) playerScript->protectedByBreakDanceShield = false;
-
-  // Every third death is a break, followed by an interstitial.
-  if (deathsCounter == 2) {
-    showBreakTimePanelOnce = true;
-    SetActive(breakTime, true);
-    deathsCounter = 0;
-  } else {
-    ++deathsCounter;
-    SetActive(gameOver, true);
-  }
-
-  // A tie is not a record.
-  const bool iconShown =
-      gameOverIconAnimator && gameOverIconAnimator->gameObject().activeInHierarchy();
-  if (gameTime > bestScore) {
-    if (iconShown) gameOverIconAnimator->Play("New Record");
-    bestScore = gameTime;
-  } else if (iconShown) {
-    gameOverIconAnimator->Play("Lose");
-  }
-  if (playerDataManager) playerDataManager->SaveData();
-  SetScoreText(iterationScore, gameTime);
-  if (danceMovesManager) danceMovesManager->timeToPerformDanceMove = kGestureSecondsAfterDeath;
-
-  // The tutorial steps back one lesson and clears that lesson's progress.
-  if (!tutorialCompleted) {
-    if (tutorialPhase > 0) --tutorialPhase;
-    if (tutorialPhase == 1) {
-      tutorialFirstObstacleSpawned = false;
-      tutorialObstacle = false;
-    } else if (tutorialPhase == 0) {
-      tutorialFirstDanceMovePerformed = false;
-    }
-    if (tutorialHandAnimator) tutorialHandAnimator->SetInteger("State", 2);
-    tutotialTimer = 0;
-    fadeInOnce = false;
-  }
-  gameTime = 0;
-
-  // Reward coins on their way to the counter ("Coin") are left to arrive.
-  std::vector<GameObject*> doomed;
-  for (const char* tag : {"Enemy", "Obstacle", "HardObstacle", "Coin2"})
-    for (GameObject* o : scene().FindGameObjectsWithTag(tag)) doomed.push_back(o);
-  for (GameObject* o : doomed) scene().Destroy(o);
-
-  if (spawner) {
-    spawner->enemiesInARow = 0;
-    spawner->obsatclesInARow = 0;
-    spawner->coinsInARow = 0;
-  }
-  if (danceMovesPanel) {
-    danceMovesPanel->isSlot1Used = false;
-    danceMovesPanel->isSlot2Used = false;
-  }
-  if (danceMovesManager) {
-    danceMovesManager->activateDanceMove = false;
-    danceMovesManager->danceBattleStarted = false;
-    SetActive(danceMovesManager->message, false);
-  }
-  if (inputManager && inputManager->nubi) {
-    GameObject& heroine = *inputManager->nubi;
-    heroine.SetPosition({0, heroine.position().y, 0});
-  }
-}
-
-void MyGameManager::BreakTimeTimer() {
-  waitReadTimer += time().deltaTime;
-  if (waitReadTimer <= kBreakTimeReadSeconds) return;
-  const bool loaded = adManager && adManager->IsIntersitialLoaded();
-  log().Write(std::string("Intersitial Loaded: ") + (loaded ? "True" : "False"));
-  if (adManager && adManager->IsIntersitialLoaded()) {
-    // The panel stays up; the ad's closed event brings the menu back.
-    adManager->ShowIntersitialAd();
-    intersitialShowed = false;
-  } else {
-    ReturnTuMainMenuAfterIntersitialAd();
-    // Every second panel that finds no ad still asks for one.
-    if (!intersitialShowed) {
-      if (adManager) adManager->ShowIntersitialAd();
-      intersitialShowed = true;
-    } else {
-      intersitialShowed = false;
-    }
-  }
-  showBreakTimePanelOnce = false;
-  waitReadTimer = 0;
-}
-
 // ---- the run ----
 
 void MyGameManager::GetReadyToStart() {
@@ -472,6 +281,7 @@ void MyGameManager::GetReadyToStart() {
       break;
   }
   SetActive(danceMoveSelectionPanel, false);
+  SetActive(readyForNextLesson, false);  // a lesson offered at a death ends with the run
   // The panel is gone: the back key of the pause or game over must not spend
   // a press on closing it again.
   backPhoneKeyState = BackPhoneKeyState::CanExitGame;
@@ -492,6 +302,7 @@ void MyGameManager::RetryButton() {
   timeForBossBattle = BossTimeForViewedStory();
   DecideDanceMoveIconForPurchaseBar();
   SetActive(gameOver, false);
+  SetActive(readyForNextLesson, false);
 }
 
 void MyGameManager::ReturnToMainMenu() {
@@ -512,6 +323,10 @@ void MyGameManager::ReturnTuMainMenuAfterIntersitialAd() {
   SetActive(breakTime, false);
   ClearDeathLatches();
   if (spawner) SetActive(spawner->newObstacleWarning, false);
+  if (openStoreAtMenu_) {
+    openStoreAtMenu_ = false;
+    if (storesUIManagement) storesUIManagement->OpenMainStore();
+  }
 }
 
 // ---- difficulty, speed and time scale ----
@@ -565,159 +380,6 @@ void MyGameManager::DrillPowerManagement() {
   inputManager->drillActive = false;
 }
 
-// ---- music ----
-
-void MyGameManager::BGMManagement() {
-  const bool fightOn = danceMovesManager && !danceMovesManager->bossDanceBattleFinished;
-  if (!BGM) {
-    // Nothing to fade: a re-watch ends with its chain.
-    if (!fightOn && storyRewardPhase == StoryRewardPhase::Ended) reWatchStory = false;
-    return;
-  }
-  AudioSource& music = *BGM;
-  size_t track;
-  BGMState settled;
-  if (fightOn && !reWatchStory) {
-    track = kBossTrack;
-    settled = BGMState::BossBGM;
-  } else if (storyRewardPhase == StoryRewardPhase::Ended) {
-    track = kNormalTrack;
-    settled = BGMState::NormalBGM;
-  } else if (reWatchStory) {
-    track = kStoryTrack;
-    settled = BGMState::StoryRewardBGM;
-  } else {
-    return;
-  }
-  if (currentBGMState == BGMState::FadingOut) {
-    if (MusicFade::Out(music, bgmClips, track)) currentBGMState = BGMState::FadingIn;
-  } else if (currentBGMState == BGMState::FadingIn && MusicFade::In(music)) {
-    currentBGMState = settled;
-    if (settled == BGMState::NormalBGM) reWatchStory = false;  // the re-watch is over
-  }
-}
-
-// ---- story rewards and re-watch ----
-
-const StoryReward* MyGameManager::CurrentStoryRecord() const {
-  if (currentStoryReward < 0 || static_cast<size_t>(currentStoryReward) >= storyRewardViewed.size())
-    return nullptr;
-  // A viewed episode is told as a tip; with no tips at all, as itself again.
-  if (storyRewardViewed[static_cast<size_t>(currentStoryReward)] && !tips.empty()) {
-    if (randomTip < 0 || static_cast<size_t>(randomTip) >= tips.size()) return nullptr;
-    return &tips[static_cast<size_t>(randomTip)];
-  }
-  if (static_cast<size_t>(currentStoryReward) >= storyRewards.size()) return nullptr;
-  return &storyRewards[static_cast<size_t>(currentStoryReward)];
-}
-
-void MyGameManager::BossBattleStoryRewardManagement() {
-  if (!triggerStoryRewardPanel) return;
-  if (inputManager) inputManager->StoryRewardTapManagement();
-  switch (storyRewardPhase) {
-    case StoryRewardPhase::GettingInfo:
-      PrepareStoryScreen();
-      break;
-    case StoryRewardPhase::PlayingAnimations: {
-      if (nextStoryAnimation) {
-        if (currentPlayedAnimation < numberOfAnimations) {
-          ++currentPlayedAnimation;
-          ++currentTextDisplayed;
-          if (inputManager) inputManager->canSwitchAnimation = false;
-          nextStoryAnimation = false;
-        } else {
-          EndStoryChain();
-        }
-      }
-      if (!storyRewardPanel || !storyRewardPanel->activeInHierarchy()) break;
-      const StoryReward* record = CurrentStoryRecord();
-      if (!record) break;
-      Play(storyRewardAnimator,
-           record->animationNamesInOrder[static_cast<size_t>(currentPlayedAnimation)]);
-      const std::string& caption = record->storyTexts[static_cast<size_t>(currentTextDisplayed)];
-      if (storyText && storyText->text != caption) storyText->text = caption;
-      break;
-    }
-    case StoryRewardPhase::Ended:
-      break;
-  }
-}
-
-void MyGameManager::PrepareStoryScreen() {
-  const bool known =
-      currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size();
-  const bool viewed = known && storyRewardViewed[static_cast<size_t>(currentStoryReward)];
-  const StoryFrame& frame = currentStoryReward == 0 && !viewed   ? kFirstEpisodeFrame
-                            : currentStoryReward == 3 && !viewed ? kSecretEpisodeFrame
-                                                                 : kStoryFrame;
-  Play(topRewardBorderAnimator, frame.top);
-  Play(bottomRewardBorderAnimator, frame.bottom);
-  if (storyRewardContainer) {
-    GameObject& c = *storyRewardContainer;
-    c.localPosition = {c.position().x, kStoryPictureY, 0};
-  }
-  if (rewardTextBox)
-    rewardTextBox->anchoredPosition = {rewardTextBox->anchoredPosition.x, frame.captionY};
-  if (storyRewardsSpriteRenderer) storyRewardsSpriteRenderer->sortingOrder = frame.sortingOrder;
-
-  // The tip is drawn once per reward and kept for its whole chain.
-  if (viewed && !tips.empty() && !selectRandomTipOnce) {
-    randomTip = random().Range(0, static_cast<int>(tips.size()));
-    selectRandomTipOnce = true;
-  }
-  const StoryReward* record = CurrentStoryRecord();
-  if (!record) {
-    // A scene without this episode must not leave the run stuck behind the panel.
-    log().Write("MyGameManager: no story record for episode " + std::to_string(currentStoryReward) +
-                "; the story screen closes");
-    EndStoryChain();
-    return;
-  }
-  numberOfAnimations = record->numberOfAnimations;
-  currentPlayedAnimation = 0;
-  currentTextDisplayed = 0;
-  storyRewardPhase = StoryRewardPhase::PlayingAnimations;
-}
-
-void MyGameManager::EndStoryChain() {
-  if (currentStoryReward >= 0 && static_cast<size_t>(currentStoryReward) < storyRewardViewed.size())
-    storyRewardViewed[static_cast<size_t>(currentStoryReward)] = true;
-  if (currentStoryReward == 0) SetActive(reWatchButtonContainer, true);
-  SetActive(storyRewardPanel, false);
-  // A re-watch from the menu is no boss victory: the next run's boss keeps its time.
-  if (!reWatchStory) {
-    timeForBossBattle = timeForBossBattle + gameTime + kBossTimeAfterStory;
-    if (bossProgress) bossProgress->maxValue = timeForBossBattle;
-  }
-  boss = false;
-  triggerBossOnce = false;
-  time().timeScale = defaultTimeScale;
-  triggerStoryRewardPanel = false;
-  if (inputManager) inputManager->canSwitchAnimation = false;
-  selectRandomTipOnce = false;
-  storyRewardPhase = StoryRewardPhase::Ended;
-  nextStoryAnimation = false;
-  currentBGMState = BGMState::FadingOut;
-}
-
-void MyGameManager::OpenReWatchPanel() {
-  SetActive(reWatchPanel, true);
-  backPhoneKeyState = BackPhoneKeyState::CloseRemember;
-  if (storyRewardViewed.size() != reWatchAnimationButtons.size()) return;
-  for (size_t i = 0; i < reWatchAnimationButtons.size(); ++i)
-    if (reWatchAnimationButtons[i]) reWatchAnimationButtons[i]->interactable = storyRewardViewed[i];
-}
-
-void MyGameManager::CloseReWatchPanel() {
-  // A re-watch runs until its chain has ended and the normal music is back:
-  // cut short, it would leave the story screen over the menu, the music
-  // half faded and the episode saved as unseen.
-  if (triggerStoryRewardPanel || reWatchStory) return;
-  SetActive(reWatchPanel, false);
-  backPhoneKeyState = BackPhoneKeyState::CloseStores;
-  reWatchStory = false;
-}
-
 // ---- helpers ----
 
 int MyGameManager::DanceMoveOfTheRun() const {
@@ -749,28 +411,6 @@ void MyGameManager::ClickSound() {
   if (sfx1 && sfxClips.size() > 1) {
     sfx1->clip = sfxClips[1];
     sfx1->Play();
-  }
-}
-
-void MyGameManager::ManagePhoneBackKey() {
-  if (!input().backKeyDown()) return;
-  switch (backPhoneKeyState) {
-    case BackPhoneKeyState::CanExitGame:
-      if (reWatchStory) break;  // a story being re-watched keeps the key
-      SetActive(exitPanel, true);
-      backPhoneKeyState = BackPhoneKeyState::NotApplicable;
-      break;
-    case BackPhoneKeyState::CloseDanceMoveSelectionPanel:
-      CloseDanceMoveSelection();
-      break;
-    case BackPhoneKeyState::CloseStores:
-      if (storesUIManagement) storesUIManagement->CloseMainStore();
-      break;
-    case BackPhoneKeyState::CloseRemember:
-      CloseReWatchPanel();
-      break;
-    case BackPhoneKeyState::NotApplicable:
-      break;
   }
 }
 
@@ -934,6 +574,15 @@ void MyGameManager::DecideDanceMoveIconForPurchaseBar() {
 
 void MyGameManager::LearnNewMoveNow() {
   SetActive(readyForNextLesson, false);
+  // The store opens over the menu only, as its menu button opens it: the run
+  // that ended goes back to the menu first. During a break the menu comes
+  // back after the interstitial, and the store with it.
+  if (breakTime && breakTime->activeSelf()) {
+    openStoreAtMenu_ = true;
+    return;
+  }
+  if (gameOver && gameOver->activeSelf()) ReturnToMainMenu();
+  if (gameStarted) return;
   if (storesUIManagement) storesUIManagement->OpenMainStore();
 }
 
@@ -945,18 +594,23 @@ void MyGameManager::ManageAquieringCoins() {
   // The bar follows the coins once a frame; a pack taken this very frame counts.
   ManageProgressBars();
   const int coins = coinsAmountScript ? coinsAmountScript->coins : 0;
+  // What keeps the pack closed, for the note under it.
+  CoinPackLock lock = CoinPackLock::Open;
   switch (numberOfDMLearned) {
     case 1:
       if (numberOfCoinsPurchasedWithThisDM <= 1 && coins > 14) {
         cantBuyCoins = false;
       } else {
         cantBuyCoins = true;
+        lock = numberOfCoinsPurchasedWithThisDM > 1 ? CoinPackLock::AfterNextMove
+                                                    : CoinPackLock::NeedCoins;
         SetText(cantBuyCoinsTextInMessage, "Play a little bit more before buying coins ^_^");
       }
       break;
     case 2:
       if (numberOfCoinsPurchasedWithThisDM > 1) {
         cantBuyCoins = true;
+        lock = CoinPackLock::AfterNextMove;
         SetText(cantBuyCoinsTextInMessage, "Enough buying coins until you learn a new Dance Move");
       } else {
         cantBuyCoins = false;
@@ -969,6 +623,7 @@ void MyGameManager::ManageAquieringCoins() {
       break;
     case 4:
       cantBuyCoins = true;
+      lock = CoinPackLock::AllLearned;
       break;
     default:
       break;
@@ -976,8 +631,12 @@ void MyGameManager::ManageAquieringCoins() {
   // A full bar means the next move is affordable: no coins are sold then.
   const bool barNotFull = purchaseProgress && purchaseProgress->value < purchaseProgress->maxValue;
   const bool open = barNotFull && !cantBuyCoins;
+  if (!barNotFull && lock == CoinPackLock::Open) lock = CoinPackLock::NextMoveAffordable;
   if (purchaseCoinsButton) purchaseCoinsButton->SetEnabled(open);
   SetActive(cantBuyCoinsRightNowMessage, !open);
+  const auto note = static_cast<size_t>(open ? CoinPackLock::Open : lock);
+  if (coinPackNote && note < coinPackNotes.size() && coinPackNote->text != coinPackNotes[note])
+    coinPackNote->text = coinPackNotes[note];
 }
 
 GROOVE_COMPONENT(MyGameManager)

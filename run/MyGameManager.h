@@ -93,6 +93,7 @@ class MyGameManager final : public Component {
 
  private:
   bool intersitialShowed = false;  // alternates over break-time panels that found no ad
+  bool openStoreAtMenu_ = false;   // LEARN during a break: the store opens with the menu
 
  public:
   bool announcement = false;
@@ -170,6 +171,17 @@ class MyGameManager final : public Component {
   Ref<Text> storyText;
   Ref<Text> unlockedDMInfo;
   Ref<Text> cantBuyCoinsTextInMessage;
+  // The note under the coin pack: what it is while open, what opens it while
+  // greyed; one text per CoinPackLock, set in the scene.
+  enum class CoinPackLock : std::int32_t {
+    Open = 0,
+    NeedCoins = 1,           // the first move's packs wait for 15 coins
+    AfterNextMove = 2,       // enough packs until the next move is learned
+    NextMoveAffordable = 3,  // the bar is full: the coins buy the next move
+    AllLearned = 4,
+  };
+  Ref<Text> coinPackNote;
+  std::vector<std::string> coinPackNotes;
   Ref<DanceMovesPanel> danceMovesPanel;
   Ref<DanceMovesManager> danceMovesManager;
   Ref<BossBrain> bossBrain;
@@ -235,6 +247,11 @@ class MyGameManager final : public Component {
  private:
   void GameState();
   void DeathHandling();
+  // The parts of a death (MyGameManagerDeaths.cpp).
+  void OfferNextLesson();
+  void EndBossFight();
+  void StepTutorialBack();
+  void ClearTheSky();
   void BreakTimeTimer();
   void ManagePhoneBackKey();
   void DifficultManagement();

@@ -34,7 +34,8 @@ void AudioListBuilder::Build(const Scene* scene, bool muted, AudioList& out) {
       AudioVoice v;
       v.id = id;
       v.clip = &s->clip.name;
-      v.volume = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f);  // the player's sound switch
+      // The player's sound switch, then the source's level in the mix.
+      v.volume = s->mute ? 0.f : std::clamp(s->volume, 0.f, 1.f) * std::clamp(s->level, 0.f, 1.f);
       v.time = s->time;
       v.loop = s->loop;
       v.music = audio::Synth::IsLoop(s->clip.name);

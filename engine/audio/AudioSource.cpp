@@ -2,7 +2,9 @@
 #include "engine/audio/AudioSource.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/LoadError.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -11,6 +13,7 @@ namespace groove {
 void AudioSource::Describe(Schema<AudioSource>& s) {
   s.Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
+      .Field("level", &AudioSource::level)
       .Field("mute", &AudioSource::mute)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
@@ -24,6 +27,11 @@ void AudioSource::Describe(Schema<AudioSource>& s) {
       .Op("UnPause", &AudioSource::UnPause);
 }
 GROOVE_COMPONENT(AudioSource)
+
+void AudioSource::Validate() {
+  if (!(level >= 0 && level <= 1))
+    throw LoadError("field \"level\": 0..1, is " + std::to_string(level));
+}
 
 void AudioSource::Play() {
   isPlaying = !clip.empty();

@@ -15,6 +15,10 @@ class AudioSource : public Component {
   static void Describe(Schema<AudioSource>& s);
   AudioClip clip;
   float volume = 1;
+  // The source's place in the mix, set in the scene (0..1): what is heard is
+  // volume times level, so code that fades or sets the volume (the music's
+  // fades) keeps its own numbers while the scene balances music and effects.
+  float level = 1;
   // Silences the source without touching volume (which music fades own): the
   // player's sound settings switch it.
   bool mute = false;
@@ -34,6 +38,7 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Validate() override;
 
   // Playing sources move on by real time: audio does not stop when the time
   // scale is 0. A non-looping source stops at the clip's end, a looping one wraps.

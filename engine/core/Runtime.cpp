@@ -18,8 +18,8 @@ Runtime::Runtime(Platform* platform, AdSdk* ads) {
   }
   platform_ = platform;
   if (!ads) {
-    localAds_ = std::make_unique<LocalAdSdk>();
-    ads = localAds_.get();
+    ownAds_ = std::make_unique<LocalAdSdk>(&assets_, &files);
+    ads = ownAds_.get();
   }
   ads_ = ads;
 }
@@ -68,8 +68,8 @@ void Runtime::Frame(double dt) {
   for (auto& task : running_) task();
   running_.clear();
 
-  bool adCovers = localAds_ && localAds_->Update(input, time.unscaledDeltaTime);
-  if (adCovers) input.Clear();
+  const bool adCovers = ads_->UpdateOverlay(input, time.unscaledDeltaTime);
+  touchShield_.Apply(input, adCovers, time.unscaledDeltaTime);
 
   scenes.Step();
   if (Scene* s = scene_.get()) {
@@ -97,7 +97,7 @@ void Runtime::Frame(double dt) {
     UISystem::AppendDrawList(*s, drawList_);
     Renderer::BuildWorldDrawList(*s, drawList_, true);
   }
-  if (localAds_) localAds_->AppendDrawList(drawList_);
+  ads_->AppendOverlay(drawList_);
   audioListBuilder_.Build(scene_.get(), audioMuted_, audioList_);
 }
 

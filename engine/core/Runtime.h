@@ -17,16 +17,17 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TouchShield.h"
 #include "engine/render/DrawList.h"
 
 namespace groove {
 
 class Scene;
-class LocalAdSdk;
 
 class Runtime {
  public:
-  // platform and ads may be null: then the runtime's own defaults serve.
+  // platform and ads may be null: then the runtime's own defaults serve (the
+  // built-in ads, reading their content from this runtime's assets).
   explicit Runtime(Platform* platform = nullptr, AdSdk* ads = nullptr);
   ~Runtime();
   Runtime(const Runtime&) = delete;
@@ -45,7 +46,6 @@ class Runtime {
 
   Platform& platform() { return *platform_; }
   AdSdk& ads() { return *ads_; }
-  LocalAdSdk* localAds() { return localAds_.get(); }  // null when a host brought its own SDK
 
   Scene* scene() const { return scene_.get(); }
   void SetScene(std::unique_ptr<Scene> scene);  // tears the old one down first
@@ -79,13 +79,14 @@ class Runtime {
   AssetLibrary assets_;  // before the scenes, which hold what it loaded
   std::unique_ptr<Platform> ownPlatform_;
   Platform* platform_;
-  std::unique_ptr<LocalAdSdk> localAds_;
+  std::unique_ptr<AdSdk> ownAds_;
   AdSdk* ads_;
   std::unique_ptr<Scene> scene_;
   DrawList drawList_;
   AudioList audioList_;
   AudioListBuilder audioListBuilder_;
   bool audioMuted_ = false;
+  TouchShield touchShield_;
   std::vector<std::function<void()>> posted_;
   std::vector<std::function<void()>> running_;
   bool focused_ = true;

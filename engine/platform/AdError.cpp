@@ -3,10 +3,6 @@
 
 #include <string>
 
-#include "engine/platform/Input.h"
-#include "engine/platform/LocalAdSdk.h"
-#include "engine/render/DrawList.h"
-
 namespace groove {
 
 std::string AdError::ToString() const {

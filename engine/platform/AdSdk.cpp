@@ -1,10 +1,6 @@
 // Names of ad events for the log.
 #include "engine/platform/AdSdk.h"
 
-#include "engine/platform/Input.h"
-#include "engine/platform/LocalAdSdk.h"
-#include "engine/render/DrawList.h"
-
 namespace groove {
 
 const char* AdEventName(AdEventKind kind) {

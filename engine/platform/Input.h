@@ -34,6 +34,10 @@ class Input {
     touches_.clear();
     backKeyDown_ = false;
   }
+  template <class Pred>
+  void RemoveTouchesIf(Pred pred) {
+    std::erase_if(touches_, pred);
+  }
 
  private:
   std::vector<Touch> touches_;

@@ -1,32 +1,25 @@
 // Built-in ads: our own promotion panels, closed by their close button.
 #include "engine/platform/LocalAdSdk.h"
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
+#include "engine/core/AssetLibrary.h"
+#include "engine/core/Json.h"
+#include "engine/core/LoadError.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Touch.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/FontMetrics.h"
 
 namespace groove {
 
 namespace {
-const std::string kMoveSprites[4] = {"move_basic", "move_fox", "move_break", "move_secret"};
-const std::string kMoveNames[4] = {"THE SPIN", "THE FOX", "BREAK DANCE", "SECRET DANCE"};
-const std::string kMoveLines[4] = {
-    "Every battle starts with a spin", "More coins for every enemy you beat",
-    "A shield after every won battle", "A dash that leaves the sky behind"};
-const std::string kLogo = "title_logo";
-const std::string kCoin = "coin_icon";
-const std::string kClose = "icon_close";
-const std::string kRound = "button_round";
-const std::string kInterstitialTitle = "Four moves. One sky.";
-const std::string kInterstitialFooter = "Dance your way down!";
-const std::string kRewardedTitle = "Watch to the end for 20 coins";
-const std::string kRewardedDone = "Reward earned!";
-const std::string kAdBadge = "Ad";
 constexpr float kMoveSeconds = 1.5f;  // each move has the stage this long
+constexpr size_t kHistoryMaxBytes = 4096;
 
 float Ease(float x) {  // 0..1 overshooting pop
   if (x <= 0) return 0;
@@ -55,19 +48,38 @@ void AddSprite(DrawList& list, const std::string& sprite, Vec2 centre, float sid
   list.items.push_back(d);
 }
 
-void AddText(DrawList& list, const std::string& text, Vec2 centre, Vec2 size, float fontSize,
-             Color c, bool bold) {
+}  // namespace
+
+// Fitted to its box as a label is (FontMetrics); worked out again only when
+// the text or the box change, so a steady frame reuses it.
+void LocalAdSdk::AddText(DrawList& list, FittedText& slot, const std::string& text, Vec2 centre,
+                         Vec2 size, float fontSize, Color c, bool bold) {
+  if (slot.from != text || slot.box != size || slot.fontSize != fontSize || slot.bold != bold) {
+    slot.from = text;
+    slot.box = size;
+    slot.fontSize = fontSize;
+    slot.bold = bold;
+    slot.fit = FontMetrics::FitInto(text, fontSize, size.x, size.y, bold, slot.lines);
+  }
   DrawItem d;
   d.kind = DrawItem::Kind::Text;
-  d.text = &text;
+  d.text = &slot.lines;
   d.size = size;
   d.position = centre - size * 0.5f;
-  d.fontSize = fontSize;
+  d.fontSize = slot.fit.fontPx;
   d.color = c;
   d.bold = bold;
   list.items.push_back(d);
 }
-}  // namespace
+
+namespace {}  // namespace
+
+LocalAdSdk::LocalAdSdk(const AssetLibrary* assets, Files* files)
+    : assets_(assets),
+      files_(files),
+      launchClock_(
+          std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+              .count()) {}
 
 void LocalAdSdk::Initialize() {
   ++initializeCalls;
@@ -75,11 +87,57 @@ void LocalAdSdk::Initialize() {
   initPending_ = true;  // the result arrives on the next update, like a network's
 }
 
+bool LocalAdSdk::LoadContent(AdError& error) {
+  if (!assets_) {
+    error = AdError{2, "no asset library to read the ads from"};
+    return false;
+  }
+  try {
+    content_ = LocalAdContent::Load(*assets_);
+  } catch (const LoadError& e) {
+    error = AdError{2, e.what()};
+    return false;
+  }
+  contentLoaded_ = true;
+  return true;
+}
+
+// The history is a convenience of the limit: a missing or damaged file is an
+// empty one (the next show writes it whole again).
+void LocalAdSdk::LoadHistory() {
+  rewardedShownAt_.clear();
+  std::vector<uint8_t> bytes;
+  if (!files_ || !files_->Exists(kHistoryFile) ||
+      !files_->Read(kHistoryFile, bytes, nullptr, kHistoryMaxBytes))
+    return;
+  const Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (!doc.is_object() || !doc.contains("rewardedShownAt") || !doc["rewardedShownAt"].is_array())
+    return;
+  for (const Json& t : doc["rewardedShownAt"])
+    if (t.is_number()) rewardedShownAt_.push_back(t.get<double>());
+}
+
+void LocalAdSdk::SaveHistory() {
+  if (!files_) return;
+  Json doc = {{"rewardedShownAt", rewardedShownAt_}};
+  const std::string text = doc.dump();
+  files_->WriteAtomic(kHistoryFile, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+int LocalAdSdk::RewardedShownLately() const {
+  // A clock set back makes a show look later than now: it still counts.
+  const double now = Now(), window = content_.rewardedWindowSeconds;
+  int n = 0;
+  for (double t : rewardedShownAt_) n += (now - t < window && t - now < window) ? 1 : 0;
+  return n;
+}
+
 bool LocalAdSdk::IsInterstitialLoaded() {
-  return initialized_ && interstitialReady && !Showing();
+  return initialized_ && contentLoaded_ && interstitialReady && !Showing();
 }
 bool LocalAdSdk::IsRewardedLoaded() {
-  return initialized_ && rewardedReady && !Showing();
+  return initialized_ && contentLoaded_ && rewardedReady && !Showing() &&
+         RewardedShownLately() < content_.rewardedPerWindow;
 }
 
 void LocalAdSdk::ShowInterstitial() {
@@ -100,6 +158,13 @@ void LocalAdSdk::ShowRewarded() {
   showing_ = Mode::Rewarded;
   shownFor_ = 0;
   countdownShown_ = -1;
+  // Counted when shown, as a network counts its impressions; the old ones go.
+  const double now = Now();
+  std::erase_if(rewardedShownAt_, [&](double t) {
+    return now - t >= content_.rewardedWindowSeconds || t - now >= content_.rewardedWindowSeconds;
+  });
+  rewardedShownAt_.push_back(now);
+  SaveHistory();
   if (rewarded_) rewarded_(AdEventKind::Opened, AdError{});
 }
 
@@ -127,11 +192,15 @@ void LocalAdSdk::Finish(bool rewarded) {
   }
 }
 
-bool LocalAdSdk::Update(const Input& input, float unscaledDt) {
+bool LocalAdSdk::UpdateOverlay(const Input& input, float unscaledDt) {
+  runSeconds_ += unscaledDt;
   if (initPending_) {
     initPending_ = false;
     initialized_ = true;
-    if (init_) init_(true, AdError{});
+    AdError error;
+    const bool ok = LoadContent(error);
+    LoadHistory();
+    if (init_) init_(ok, error);
   }
   if (showing_ == Mode::None) return false;
   shownFor_ += unscaledDt;
@@ -139,7 +208,7 @@ bool LocalAdSdk::Update(const Input& input, float unscaledDt) {
     const int left = static_cast<int>(std::ceil(kRewardedSeconds - shownFor_));
     if (left != countdownShown_ && left > 0) {
       countdownShown_ = left;
-      countdown_ = "Reward in " + std::to_string(left) + " s";
+      countdown_ = content_.countdownBefore + std::to_string(left) + content_.countdownAfter;
     }
   }
   const float length = showing_ == Mode::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
@@ -162,7 +231,7 @@ bool LocalAdSdk::Update(const Input& input, float unscaledDt) {
   return true;  // the ad still covered the screen this frame
 }
 
-void LocalAdSdk::AppendDrawList(DrawList& list) const {
+void LocalAdSdk::AppendOverlay(DrawList& list) const {
   if (showing_ == Mode::None) return;
   const float w = static_cast<float>(list.screenWidth), h = static_cast<float>(list.screenHeight);
   const float s = h / 1920.f;
@@ -177,45 +246,50 @@ void LocalAdSdk::AppendDrawList(DrawList& list) const {
     const float y = std::fmod(shownFor_ * 160 * s + static_cast<float>(i) * h / 3, h);
     AddRect(list, {0, y}, {w, 90 * s}, Color{1, 1, 1, 0.05f});
   }
-  AddSprite(list, kLogo, {cx, h - 330 * s}, 640 * s, 0, 1);
-  AddText(list, rewarded ? kRewardedTitle : kInterstitialTitle, {cx, h - 640 * s},
-          {w - 80 * s, 110 * s}, 64 * s, gold, true);
+  AddSprite(list, content_.logo, {cx, h - 330 * s}, 640 * s, 0, 1);
+  AddText(list, fits_[kTitle], rewarded ? content_.rewardedTitle : content_.interstitialTitle,
+          {cx, h - 640 * s}, {w - 80 * s, 110 * s}, 64 * s, gold, true);
 
   // The moves take the stage one after the other, each with its line.
-  const int move = static_cast<int>(shownFor_ / kMoveSeconds) % 4;
+  const std::vector<LocalAdContent::Move>& moves = content_.moves;
+  const int count = static_cast<int>(moves.size());
+  const int move = static_cast<int>(shownFor_ / kMoveSeconds) % count;
   const float local = std::fmod(shownFor_, kMoveSeconds) / kMoveSeconds;
   const float pop = Ease(local * 3);
   const float sway = std::sin(shownFor_ * 5) * 8;
-  AddSprite(list, kMoveSprites[move], {cx, h * 0.5f}, 460 * s * pop, sway, 1);
-  AddText(list, kMoveNames[move], {cx, h * 0.5f - 330 * s}, {w, 110 * s}, 84 * s, ink, true);
-  AddText(list, kMoveLines[move], {cx, h * 0.5f - 430 * s}, {w - 80 * s, 80 * s}, 46 * s, ink,
-          false);
-  // The other three wait in a row below.
-  for (int i = 0; i < 4; ++i) {
-    const float x = cx + (static_cast<float>(i) - 1.5f) * 200 * s;
+  const LocalAdContent::Move& shown = moves[static_cast<size_t>(move)];
+  AddSprite(list, shown.sprite, {cx, h * 0.5f}, 460 * s * pop, sway, 1);
+  AddText(list, fits_[kMoveName], shown.name, {cx, h * 0.5f - 330 * s}, {w - 80 * s, 110 * s},
+          84 * s, ink, true);
+  AddText(list, fits_[kMoveLine], shown.line, {cx, h * 0.5f - 430 * s}, {w - 80 * s, 80 * s},
+          46 * s, ink, false);
+  // The others wait in a row below.
+  for (int i = 0; i < count; ++i) {
+    const float x = cx + (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * 200 * s;
     const float bob = std::sin(shownFor_ * 4 + static_cast<float>(i)) * 12 * s;
-    AddSprite(list, kMoveSprites[i], {x, 420 * s + bob}, (i == move ? 170 : 130) * s, 0,
-              i == move ? 1.f : 0.55f);
+    AddSprite(list, moves[static_cast<size_t>(i)].sprite, {x, 420 * s + bob},
+              (i == move ? 170 : 130) * s, 0, i == move ? 1.f : 0.55f);
   }
 
   if (rewarded) {
     const float done = std::fmin(shownFor_ / kRewardedSeconds, 1.f);
     AddRect(list, {80 * s, 200 * s}, {w - 160 * s, 36 * s}, Color{1, 1, 1, 0.2f});
     AddRect(list, {80 * s, 200 * s}, {(w - 160 * s) * done, 36 * s}, gold);
-    AddSprite(list, kCoin, {cx - 250 * s, 130 * s}, 80 * s, 0, 1);
-    AddText(list, countdownShown_ > 0 ? countdown_ : kRewardedDone, {cx + 40 * s, 130 * s},
-            {w * 0.6f, 80 * s}, 48 * s, ink, true);
+    AddSprite(list, content_.coin, {cx - 250 * s, 130 * s}, 80 * s, 0, 1);
+    AddText(list, fits_[kCountdown], countdownShown_ > 0 ? countdown_ : content_.rewardedDone,
+            {cx + 40 * s, 130 * s}, {w * 0.6f, 80 * s}, 48 * s, ink, true);
   } else {
-    AddText(list, kInterstitialFooter, {cx, 200 * s}, {w, 90 * s}, 56 * s, gold, true);
+    AddText(list, fits_[kFooter], content_.interstitialFooter, {cx, 200 * s}, {w - 80 * s, 90 * s},
+            56 * s, gold, true);
   }
-  AddText(list, kAdBadge, {70 * s, h - 80 * s}, {100 * s, 60 * s}, 40 * s, Color{1, 1, 1, 0.6f},
-          true);
+  AddText(list, fits_[kBadge], content_.badge, {70 * s, h - 80 * s}, {100 * s, 60 * s}, 40 * s,
+          Color{1, 1, 1, 0.6f}, true);
   if (CloseButtonShown()) {
     Vec2 min, max;
     CloseButtonRect(list.screenWidth, list.screenHeight, min, max);
     const Vec2 centre = (min + max) * 0.5f;
-    AddSprite(list, kRound, centre, max.x - min.x, 0, 1);
-    AddSprite(list, kClose, centre, (max.x - min.x) * 0.55f, 0, 1);
+    AddSprite(list, content_.closeBack, centre, max.x - min.x, 0, 1);
+    AddSprite(list, content_.close, centre, (max.x - min.x) * 0.55f, 0, 1);
   }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
@@ -71,30 +72,16 @@ bool ParseHexColour(std::string_view v, Color& out) {
 
 }  // namespace
 
-void Text::Measure() const {
-  lines_ = 1;
-  longestLine_ = 0;
-  int line = 0;
-  for (char ch : shown_) {
-    if (ch == '\n') {
-      ++lines_;
-      line = 0;
-    } else if ((static_cast<unsigned char>(ch) & 0xc0) != 0x80) {  // not a UTF-8 continuation
-      longestLine_ = std::max(longestLine_, ++line);
-    }
-  }
-}
-
 void Text::Rebuild() const {
   source_ = text;  // assign reuses the buffers once they are big enough
   built_ = true;
+  ++shownVersion_;
   builtRich_ = richText;
   richBold_ = hasRichColor_ = false;
   richSize_ = 0;
   shown_.clear();
   if (!richText) {
     shown_ = text;
-    Measure();
     return;
   }
   std::string_view t = text;
@@ -136,12 +123,34 @@ void Text::Rebuild() const {
     shown_ += t[i];
     ++i;
   }
-  Measure();
 }
 
 const std::string& Text::Shown() const {
   if (!built_ || builtRich_ != richText || source_ != text) Rebuild();
   return shown_;
+}
+
+FontMetrics::Fit Text::Measure(const UIBox& box) const {
+  const std::string& s = Shown();
+  const float px = (richSize_ > 0 ? richSize_ : fontSize) * box.pixelScale;
+  const Vec2 size = box.Size();
+  const bool b = bold || richBold_;
+  if (fitVersion_ != shownVersion_ || fitFontPx_ != px || fitWidth_ != size.x ||
+      fitHeight_ != size.y || fitBold_ != b || fitScale_ != box.textScale) {
+    fitVersion_ = shownVersion_;
+    fitFontPx_ = px;
+    fitWidth_ = size.x;
+    fitHeight_ = size.y;
+    fitBold_ = b;
+    fitScale_ = box.textScale;
+    // The player's larger text grows as far as the box holds it: fitted at
+    // the grown size, unless that had to shrink it below the size set, when
+    // it is fitted at the size set as for normal text.
+    fit_ = FontMetrics::FitInto(s, px * std::max(1.f, box.textScale), size.x, size.y, b, fitted_);
+    if (box.textScale > 1 && fit_.fontPx < px)
+      fit_ = FontMetrics::FitInto(s, px, size.x, size.y, b, fitted_);
+  }
+  return fit_;
 }
 
 void Text::AppendDraw(DrawList& list, const UIBox& box) const {
@@ -150,23 +159,11 @@ void Text::AppendDraw(DrawList& list, const UIBox& box) const {
   if (hasRichColor_) c = Color{richColor_.r, richColor_.g, richColor_.b, richColor_.a * color.a};
   if (s.empty() || c.a <= 0) return;
   DrawItem d = BoxItem(DrawItem::Kind::Text, box, c);
-  d.text = &shown_;
-  d.fontSize = (richSize_ > 0 ? richSize_ : fontSize) * box.pixelScale;
-  d.bold = bold || richBold_;
-  if (box.textScale > 1 && d.fontSize > 0) {
-    // Larger text grows as far as the box holds it, by a generous guess at
-    // the font's widths (a character is at most about 0.66 of the size
-    // wide, 0.8 bold, as capitals are; a line is 1.17 high), with a tenth of the width to
-    // spare so neighbours do not touch, and never below the size set.
-    const Vec2 size = box.Size();
-    const float advance = (d.bold ? 0.8f : 0.66f) * static_cast<float>(longestLine_);
-    float grow = box.textScale;
-    if (advance > 0) grow = std::min(grow, 0.9f * size.x / (advance * d.fontSize));
-    grow = std::min(grow, size.y / (1.17f * static_cast<float>(lines_) * d.fontSize));
-    d.fontSize *= std::max(1.f, grow);
-  }
+  d.fontSize = Measure(box).fontPx;
+  d.text = &fitted_;
   d.alignH = alignH;
   d.alignV = alignV;
+  d.bold = bold || richBold_;
   list.items.push_back(d);
 }
 

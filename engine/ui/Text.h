@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UIElement.h"
 
@@ -15,6 +16,11 @@ struct DrawList;
 // <size=N>..</size> are understood and stripped from what is drawn; a label
 // has one style, so the first colour and size tag and any bold tag apply to
 // all of it. Anything else that looks like a tag is shown as written.
+// A label that does not fit its box is broken at spaces into lines and, if
+// it still does not fit, drawn smaller, down to a readable minimum
+// (FontMetrics); the player's text size (UIBox::textScale) grows it as far
+// as the box holds it. The fit is worked out again only when the shown
+// string, the size, the text size or the box change.
 class Text : public UIElement {
  public:
   static void Describe(Schema<Text>& s);
@@ -29,10 +35,12 @@ class Text : public UIElement {
   void Validate() override;
   // The string drawn (tags applied), rebuilt only when text changes.
   const std::string& Shown() const;
+  // How the label fits the box it is drawn in: the size it is drawn at and
+  // the block of its lines, in screen pixels.
+  FontMetrics::Fit Measure(const UIBox& box) const;
 
  private:
   void Rebuild() const;
-  void Measure() const;
   mutable std::string shown_;   // text with tags applied, for the draw list
   mutable std::string source_;  // the text shown_ was built from
   mutable bool built_ = false;
@@ -40,11 +48,15 @@ class Text : public UIElement {
   mutable bool richBold_ = false;
   mutable bool hasRichColor_ = false;
   mutable Color richColor_;
-  mutable float richSize_ = 0;  // 0: fontSize
-  // The shown text's lines and its longest line in characters, for the
-  // player's text size to grow only as far as the box holds the text.
-  mutable int lines_ = 1;
-  mutable int longestLine_ = 0;
+  mutable float richSize_ = 0;         // 0: fontSize
+  mutable unsigned shownVersion_ = 0;  // moves on at every rebuild
+  // The fit, and what it was worked out for.
+  mutable std::string fitted_;
+  mutable FontMetrics::Fit fit_;
+  mutable unsigned fitVersion_ = 0;
+  mutable float fitFontPx_ = -1, fitWidth_ = -1, fitHeight_ = -1;
+  mutable bool fitBold_ = false;
+  mutable float fitScale_ = 1;  // the player's text size it was fitted for
 };
 
 }  // namespace groove

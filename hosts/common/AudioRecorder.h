@@ -22,16 +22,30 @@ class AudioRecorder {
   // The sound of the frame that has just run, `seconds` long.
   void Frame(const AudioList& list, double seconds);
 
-  // Limits the whole recording and writes it as 16-bit stereo. False, with
-  // error set, when the file cannot be written.
-  bool Write(const std::string& path, std::string& error);
+  static constexpr double kWindowSeconds = 5;  // the stretches the limiter's work is counted in
 
-  double seconds() const { return static_cast<double>(mix_.size() / 2) / kRate; }
+  // Limits the whole recording and writes it as 16-bit stereo; with rawPath,
+  // also the plain sum before the limiter, as 32-bit float stereo (nothing of
+  // it clipped, so it shows what the limiter had to do). False, with error
+  // set, when a file cannot be written.
+  bool Write(const std::string& path, std::string& error, const std::string& rawPath = "");
+
+  double seconds() const { return static_cast<double>(music_.size() / 2) / kRate; }
   // Of the plain sum, before the limiter: its peak (1 is full scale) and how
   // many samples a plain 16-bit mixer would have clipped.
   float rawPeak() const { return rawPeak_; }
   long long rawClipped() const { return rawClipped_; }
   float peak() const { return peak_; }  // of what was written, after the limiter
+  // The music and the effects apart, before the limiter: RMS over the
+  // recording (silence included) and peak, 1 is full scale.
+  float musicRms() const { return musicRms_; }
+  float effectsRms() const { return effectsRms_; }
+  float musicPeak() const { return musicPeak_; }
+  float effectsPeak() const { return effectsPeak_; }
+  // 5 s windows of the recording, and those in which the plain sum passed the
+  // limiter's threshold (where it turns the level down).
+  int windows() const { return windows_; }
+  int limitedWindows() const { return limitedWindows_; }
 
  private:
   struct Voice {
@@ -40,12 +54,14 @@ class AudioRecorder {
   };
   const std::vector<float>* ClipFor(const std::string& name);
 
-  std::vector<float> mix_;  // interleaved stereo, full scale 1
-  double due_ = 0;          // frames owed to the recording, with the fraction
+  std::vector<float> music_, effects_;  // interleaved stereo, full scale 1; the mix is their sum
+  double due_ = 0;                      // frames owed to the recording, with the fraction
   std::map<std::string, std::vector<float>> clips_;
   std::map<uint64_t, Voice> voices_;  // by the audio list's voice id
   float rawPeak_ = 0, peak_ = 0;
   long long rawClipped_ = 0;
+  float musicRms_ = 0, effectsRms_ = 0, musicPeak_ = 0, effectsPeak_ = 0;
+  int windows_ = 0, limitedWindows_ = 0;
 };
 
 }  // namespace groove::host

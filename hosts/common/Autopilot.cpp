@@ -373,12 +373,13 @@ void Autopilot::Store() {
 }
 
 bool Autopilot::GoToStore() {
-  // From the game-over panel to the menu; from the menu into the store (the
-  // new-lesson panel's LEARN leads there too).
+  // The new-lesson panel lies over the game-over panel: its LEARN goes to
+  // the menu and on into the store. Else from the game-over panel to the
+  // menu, and from the menu into the store.
+  if (Active(newLesson_) && !Active(gm_->breakTime)) return TapIfShown(learnNow_);
   if (Active(gameOver_)) return TapIfShown(mainMenuButton_);
   if (!Active(menu_) || Active(selectionPanel_) || Active(announcements_) || Active(gm_->breakTime))
     return false;
-  if (Active(newLesson_) && TapIfShown(learnNow_)) return true;
   return TapIfShown(storeButton_);
 }
 
@@ -467,10 +468,10 @@ void Autopilot::Decide(std::vector<Touch>& touches, bool& back) {
       Store();  // the store is open (its window stays in the scene, slid away)
     } else if (Coins() != storeVisitCoins_ && NextMoveToBuy() && GoToStore()) {
       // The coins pay for the next move: it goes to buy it.
+    } else if (Active(newLesson_)) {  // over the game-over panel
+      if (!TapIfShown(learnLater_)) Release();
     } else if (Active(gameOver_)) {
       if (!TapIfShown(retryButton_)) Release();
-    } else if (Active(newLesson_)) {
-      if (!TapIfShown(learnLater_)) Release();
     } else if (Active(announcements_)) {
       if (!TapIfShown(announcementsOk_)) Release();  // the first start's news, read
     } else if (Active(selectionPanel_)) {

@@ -29,20 +29,27 @@ int main(int argc, char** argv) {
       return 0;
     }
   std::vector<std::string> rest;
-  std::string recordAudio;  // a WAV file of the run's sound, mixed offline
+  std::string recordAudio;     // a WAV file of the run's sound, mixed offline
+  std::string recordAudioRaw;  // the same mix before the limiter, as float
   bool parsed = options.Parse(args, error, &rest);
   for (size_t i = 0; parsed && i < rest.size(); ++i) {
-    if (rest[i] == "--record-audio" && i + 1 < rest.size()) {
-      recordAudio = rest[++i];
+    const bool audioFlag = rest[i] == "--record-audio" || rest[i] == "--record-audio-raw";
+    if (audioFlag && i + 1 < rest.size()) {
+      (rest[i] == "--record-audio" ? recordAudio : recordAudioRaw) = rest[i + 1];
+      ++i;
     } else {
-      error = rest[i] == "--record-audio" ? "--record-audio needs a value"
-                                          : "unknown flag \"" + rest[i] + "\"";
+      error = audioFlag ? rest[i] + " needs a value" : "unknown flag \"" + rest[i] + "\"";
       parsed = false;
     }
   }
+  if (parsed && !recordAudioRaw.empty() && recordAudio.empty()) {
+    error = "--record-audio-raw goes with --record-audio";
+    parsed = false;
+  }
   if (!parsed) {
     std::cerr << error << "\n"
-              << RunnerOptions::Usage() << "                  [--record-audio OUT.wav]\n";
+              << RunnerOptions::Usage()
+              << "                  [--record-audio OUT.wav [--record-audio-raw RAW.wav]]\n";
     return ScriptRunner::kUnreadable;
   }
   groove::host::PlaySession session(std::cout, std::cerr);
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
   }
   session.Finish();
   if (!recordAudio.empty()) {
-    if (!recorder.Write(recordAudio, error)) {
+    if (!recorder.Write(recordAudio, error, recordAudioRaw)) {
       std::cerr << error << "\n";
       return code == ScriptRunner::kHeld ? ScriptRunner::kFailed : code;
     }
@@ -105,6 +112,12 @@ int main(int argc, char** argv) {
         "audio: %.1f s, mix peak %.2f dBFS (%lld samples at full scale) before the "
         "limiter, %.2f dBFS after\n",
         recorder.seconds(), db(recorder.rawPeak()), recorder.rawClipped(), db(recorder.peak()));
+    std::printf(
+        "audio: music RMS %.2f dBFS (peak %.2f), effects RMS %.2f dBFS (peak %.2f); the limiter "
+        "acts in %d of %d windows of %.0f s\n",
+        db(recorder.musicRms()), db(recorder.musicPeak()), db(recorder.effectsRms()),
+        db(recorder.effectsPeak()), recorder.limitedWindows(), recorder.windows(),
+        groove::host::AudioRecorder::kWindowSeconds);
   }
   return code;
 }

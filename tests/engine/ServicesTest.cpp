@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LoadError.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/LocalAdSdk.h"
 #include "engine/platform/SyntheticCameras.h"
 #include "engine/platform/SyntheticPicture.h"
+#include "engine/platform/TouchShield.h"
 #include "support/TestWorld.h"
 
 namespace groove {
@@ -339,7 +341,7 @@ TEST(PlatformServiceTest, VibrateAndQuitAreRecordedAndTheDefaultHasNoCameras) {
 class LocalAdsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ads = world.runtime().localAds();
+    ads = dynamic_cast<LocalAdSdk*>(&world.runtime().ads());
     ASSERT_NE(ads, nullptr);
     ads->SetInterstitialCallback([this](AdEventKind k, const AdError&) {
       events.push_back(std::string("interstitial.") + AdEventName(k));
@@ -445,7 +447,7 @@ class TouchCounter : public Component {
 };
 GROOVE_COMPONENT(TouchCounter)
 
-TEST_F(LocalAdsTest, TheGameSeesNoTouchesWhileAnAdCoversTheScreen) {
+TEST_F(LocalAdsTest, TheGameSeesNoTouchOfAnAdNorRightAfterIt) {
   auto* counter = world.Create("counter")->AddComponent<TouchCounter>();
   Initialize();
   ads->ShowInterstitial();
@@ -453,8 +455,104 @@ TEST_F(LocalAdsTest, TheGameSeesNoTouchesWhileAnAdCoversTheScreen) {
   TapClose();  // closes the ad; the game must not see this tap
   EXPECT_FALSE(ads->Showing());
   EXPECT_EQ(counter->touches, 0);
+  Tap();  // aimed at the close button a moment too late: dropped too
+  EXPECT_EQ(counter->touches, 0);
+  world.Frames(static_cast<int>(TouchShield::kQuietAfterCover * 60) + 1);
   Tap();
   EXPECT_EQ(counter->touches, 2);
+
+  // A finger put down while the ad was up is the ad's until it lifts, even
+  // when the ad closed by itself under it.
+  ads->ShowInterstitial();
+  world.TouchFrame(TouchPhase::Began, 540, 960);
+  for (int i = 0; i < 400; ++i) world.TouchFrame(TouchPhase::Stationary, 540, 960);
+  EXPECT_FALSE(ads->Showing());
+  world.TouchFrame(TouchPhase::Moved, 600, 960);
+  world.TouchFrame(TouchPhase::Ended, 600, 960);
+  EXPECT_EQ(counter->touches, 2);
+  Tap();
+  EXPECT_EQ(counter->touches, 4) << "the next finger is the game's";
+}
+
+TEST_F(LocalAdsTest, RewardedVideosAreRationedAcrossLaunches) {
+  Initialize();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(ads->IsRewardedLoaded()) << "video " << i + 1;
+    ads->ShowRewarded();
+    TapClose();  // closed early: it still counts, as an impression does
+    world.Frames(30);
+  }
+  EXPECT_FALSE(ads->IsRewardedLoaded()) << "three in half an hour";
+  EXPECT_EQ(ads->RewardedShownLately(), 3);
+
+  // A new launch on the same data folder remembers them.
+  Runtime next;
+  next.files.SetRoot(world.dataDir);
+  auto& again = dynamic_cast<LocalAdSdk&>(next.ads());
+  again.Initialize();
+  next.Frame(1.0 / 60);
+  EXPECT_FALSE(again.IsRewardedLoaded());
+  again.clockOffset = 29 * 60;
+  EXPECT_FALSE(again.IsRewardedLoaded());
+  again.clockOffset = 31 * 60;
+  EXPECT_TRUE(again.IsRewardedLoaded()) << "half an hour on, the oldest have gone";
+  EXPECT_TRUE(again.IsInterstitialLoaded()) << "interstitials are not rationed";
+
+  // A damaged history is no history.
+  ASSERT_TRUE(next.files.WriteAtomic(LocalAdSdk::kHistoryFile, Bytes("{not json")));
+  Runtime third;
+  third.files.SetRoot(world.dataDir);
+  third.ads().Initialize();
+  third.Frame(1.0 / 60);
+  EXPECT_TRUE(third.ads().IsRewardedLoaded());
+}
+
+// The ad texts are asset data: a bad file names itself and the field, and
+// the SDK then reports a failed initialization and offers no ad.
+TEST(LocalAdContentTest, BadFilesAreNamedWithTheirField) {
+  const fs::path root = fs::temp_directory_path() / "groove_ad_content_test";
+  fs::create_directories(root / "ads");
+  std::ifstream in(std::string(GROOVE_ASSET_DIR) + "/" + LocalAdContent::kFile);
+  const Json good = Json::parse(in);
+  struct Case {
+    const char* pointer;
+    Json value;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"/moves/2/line", 7, "field \"moves[2].line\": expected a non-empty string"},
+      {"/rewarded/countdown", "Reward soon", "field \"rewarded.countdown\": needs {s}"},
+      {"/rewarded/limit/videos", 0, "field \"rewarded.limit.videos\": must be at least 1"},
+      {"/moves", Json::array(), "field \"moves\": expected a non-empty list"},
+      {"/interstitial/tilte", "x", "field \"interstitial.tilte\": unknown key"},
+  };
+  AssetLibrary assets;
+  assets.SetRoot(root.string());
+  for (const Case& c : cases) {
+    Json doc = good;
+    doc[Json::json_pointer(c.pointer)] = c.value;
+    std::ofstream(root / LocalAdContent::kFile) << doc.dump();
+    try {
+      LocalAdContent::Load(assets);
+      ADD_FAILURE() << c.pointer << " was accepted";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("ads/local_ads.json: ") + c.message),
+                std::string::npos)
+          << e.what();
+    }
+  }
+
+  Runtime runtime;
+  runtime.assets().SetRoot(root.string());
+  std::string reported;
+  runtime.ads().SetInitCallback(
+      [&](bool ok, const AdError& e) { reported = ok ? "ok" : e.message; });
+  runtime.ads().Initialize();
+  runtime.Frame(1.0 / 60);
+  EXPECT_NE(reported.find("ads/local_ads.json: field"), std::string::npos) << reported;
+  EXPECT_FALSE(runtime.ads().IsRewardedLoaded());
+  EXPECT_FALSE(runtime.ads().IsInterstitialLoaded());
+  fs::remove_all(root);
 }
 
 TEST(SyntheticCamerasTest, ListsDevicesAndOpensPicturesTestsCanSteer) {

@@ -315,7 +315,8 @@ TEST_F(UITest, SafeAreaFitterKeepsItsRectClearOfTheInsets) {
 
 TEST_F(UITest, TextStripsRichTagsAndKeepsOneStyle) {
   GameObject* canvas = MakeCanvas("UI");
-  auto* t = Rect("Label", canvas, {0, 0}, {400, 100})->gameObject().AddComponent<Text>();
+  // Wide enough that no case needs fitting (FontMetricsTest covers that).
+  auto* t = Rect("Label", canvas, {0, 0}, {1000, 100})->gameObject().AddComponent<Text>();
   t->color = {1, 1, 1, 0.5f};
   struct Case {
     const char* text;

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/LocalAdSdk.h"
+#include "engine/platform/TouchShield.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -67,12 +68,15 @@ class GameSceneRig {
     world.TouchFrame(TouchPhase::Began, at.x, at.y);
     world.TouchFrame(TouchPhase::Ended, at.x, at.y);
   }
+  // Closes the ad by its button, then lets the moment after an ad pass, in
+  // which touches are dropped (TouchShield).
   void TapAdClose() {
     Vec2 min, max;
     LocalAdSdk::CloseButtonRect(1080, 1920, min, max);
     TapAt((min + max) * 0.5f);
+    world.Frames(static_cast<int>(TouchShield::kQuietAfterCover * 60) + 2);
   }
-  LocalAdSdk& LocalAds() { return *world.runtime().localAds(); }
+  LocalAdSdk& LocalAds() { return dynamic_cast<LocalAdSdk&>(world.runtime().ads()); }
   int StoreState() { return store->mainStoreAnimator->GetInteger("State"); }
   int PageState() { return store->storeContainerAnimator->GetInteger("State"); }
   SavedGame Saved() {

@@ -19,7 +19,7 @@ using BackKey = MyGameManager::BackPhoneKeyState;
 
 class MyGameManagerTest : public ::testing::Test {
  protected:
-  LocalAdSdk& LocalAds() { return *rig.world.runtime().localAds(); }
+  LocalAdSdk& LocalAds() { return dynamic_cast<LocalAdSdk&>(rig.world.runtime().ads()); }
   test::RunRig rig;
 };
 

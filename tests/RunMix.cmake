@@ -1,0 +1,37 @@
+# The mix of a long autopilot session, recorded offline: the plain sum of
+# music and effects stays under -1 dBFS, the limiter has work in under 1 % of
+# its 5 s windows, and both the music and the effects are there to hear (RMS
+# over the session above -40 dBFS).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${CLI} --bot --bot-seconds ${SECONDS} --seed ${SEED} --data-dir ${WORK}/data
+                        --record-audio ${WORK}/mix.wav
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the session ended with ${code}:\n${err}")
+endif()
+set(num "(-?[0-9]+\\.[0-9]+)")
+if(NOT out MATCHES "mix peak ${num} dBFS \\(([0-9]+) samples at full scale\\) before the limiter")
+  message(FATAL_ERROR "no mix figures in:\n${out}")
+endif()
+set(peak ${CMAKE_MATCH_1})
+if(NOT out MATCHES "music RMS ${num} dBFS \\(peak ${num}\\), effects RMS ${num} dBFS \\(peak ${num}\\); the limiter acts in ([0-9]+) of ([0-9]+) windows")
+  message(FATAL_ERROR "no bus figures in:\n${out}")
+endif()
+set(music_rms ${CMAKE_MATCH_1})
+set(music_peak ${CMAKE_MATCH_2})
+set(effects_rms ${CMAKE_MATCH_3})
+set(effects_peak ${CMAKE_MATCH_4})
+set(limited ${CMAKE_MATCH_5})
+set(windows ${CMAKE_MATCH_6})
+message("peak ${peak} dBFS, music ${music_rms} dBFS RMS (peak ${music_peak}), effects ${effects_rms} dBFS RMS (peak ${effects_peak}), limited ${limited} of ${windows}")
+if(peak GREATER -1)
+  message(FATAL_ERROR "the mix peaks at ${peak} dBFS before the limiter")
+endif()
+math(EXPR limited_x100 "${limited} * 100")
+if(NOT limited_x100 LESS windows)
+  message(FATAL_ERROR "the limiter acts in ${limited} of ${windows} windows")
+endif()
+if(music_rms LESS -40 OR effects_rms LESS -40)
+  message(FATAL_ERROR "music ${music_rms} or effects ${effects_rms} dBFS RMS: too quiet to hear")
+endif()
