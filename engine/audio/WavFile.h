@@ -2,8 +2,8 @@
 // clip dumper's renders, for listening and for measuring with audio tools.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <type_traits>
@@ -38,7 +38,11 @@ inline bool WriteStereoWav(const std::string& path, int rate, const std::vector<
   put(8 * bytes, 2);
   out.write("data", 4);
   put(dataBytes, 4);
-  for (Sample v : samples) put(std::bit_cast<Bits>(v), bytes);
+  for (Sample v : samples) {
+    Bits b;  // the bit copy by memcpy: the web toolchain's library has no std::bit_cast
+    std::memcpy(&b, &v, sizeof b);
+    put(b, bytes);
+  }
   return static_cast<bool>(out);
 }
 
