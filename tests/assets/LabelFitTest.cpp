@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, LabelFitTest,
                          ::testing::Values("scenes/consent.json", "scenes/game.json",
                                            "scenes/loading.json", "scenes/camera.json",
                                            "scenes/prototype.json"),
-                         [](const auto& info) {
-                           std::string n = info.param;
+                         [](const auto& scene) {
+                           std::string n = scene.param;
                            return n.substr(7, n.size() - 12);
                          });
 
