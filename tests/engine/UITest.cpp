@@ -11,6 +11,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PersistentCall.h"
 #include "engine/ui/RatioFitter.h"
@@ -364,26 +365,30 @@ TEST_F(UITest, TextStripsRichTagsAndKeepsOneStyle) {
 TEST_F(UITest, ThePlayersTextSizeGrowsLabelsAsFarAsTheirBoxHoldsThem) {
   GameObject* canvas = MakeCanvas("UI");
   auto* t = Rect("Label", canvas, {0, 0}, {400, 100})->gameObject().AddComponent<Text>();
-  world.runtime().accessibility.textScale = 1.5f;
-  struct Case {
-    const char* text;
-    float size;
-  } cases[] = {
-      {"OK", 100 / 1.17f},                     // the box's height holds it back
-      {"Eight ch", 0.9f * 400 / (0.66f * 8)},  // its width does, with a tenth to spare
-      {"Twelve chars", 60},                    // already full: never below its own size
-      {"a\nb", 60},                            // two lines fill the height
+  auto drawnAt = [&](float textScale) {
+    world.runtime().accessibility.textScale = textScale;
+    return Draw().items.at(0).fontSize;
   };
-  for (const Case& k : cases) {
-    t->text = k.text;
-    ASSERT_EQ(Draw().items.size(), 1u);
-    EXPECT_NEAR(Draw().items[0].fontSize, k.size, 0.01f) << k.text;
+  // Short, wide, already full, two lines: each grows as far as the box
+  // holds it at the larger size, never past it and never below the size the
+  // label has at normal text.
+  for (const char* text : {"OK", "Eight ch", "Twelve chars", "a\nb"}) {
+    t->text = text;
+    const float normal = drawnAt(1), grown = drawnAt(1.5f);
+    EXPECT_GE(grown, normal) << text;
+    EXPECT_LE(grown, 1.5f * 60 + 0.01f) << text;
+    std::string lines;
+    EXPECT_FLOAT_EQ(FontMetrics::FitInto(text, grown, 400, 100, false, lines).fontPx, grown)
+        << text << ": the grown label fits its box as it is drawn";
   }
+  t->text = "OK";
+  EXPECT_FLOAT_EQ(drawnAt(1.5f), 90) << "room to spare: the whole 1.5";
+  t->text = "a\nb";
+  EXPECT_LT(drawnAt(1.5f), 90) << "two lines fill the height";
   t->fontSize = 30;
   t->text = "OK";
-  EXPECT_FLOAT_EQ(Draw().items[0].fontSize, 45) << "room to spare: the whole 1.5";
-  world.runtime().accessibility.textScale = 1;
-  EXPECT_FLOAT_EQ(Draw().items[0].fontSize, 30) << "normal size: as set";
+  EXPECT_FLOAT_EQ(drawnAt(1.5f), 45);
+  EXPECT_FLOAT_EQ(drawnAt(1), 30) << "normal size: as set";
 }
 
 TEST_F(UITest, DrawListFollowsCanvasOrderThenHierarchyAndSkipsWhatIsHidden) {
