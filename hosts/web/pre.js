@@ -168,14 +168,19 @@ Module.grooveTest = {
         blocks[Math.floor(py / B) * cols + Math.floor(px / B)] += d;
       }
     }
-    var worst = 0;
-    for (var q = 0; q < blocks.length; ++q) worst = Math.max(worst, blocks[q] / (B * B * 3));
+    var worst = 0, worstAt = 0;
+    for (var q = 0; q < blocks.length; ++q) {
+      if (blocks[q] / (B * B * 3) > worst) {
+        worst = blocks[q] / (B * B * 3);
+        worstAt = q;
+      }
+    }
     var p99 = 0;
     for (var seen = 0; p99 < 255 && seen + counts[p99] < all * 0.99; ++p99) seen += counts[p99];
     var drawCalls = gl.drawCalls;
     var lose = gl.gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
     return {mean: sum / all, p99: p99, worstBlock: worst, items: last.count, changed: changed, drawCalls: drawCalls,
-            width: W, height: H};
+            width: W, height: H, worstBlockAt: [(worstAt % cols) * B, Math.floor(worstAt / cols) * B]};
   },
 };

@@ -42,6 +42,9 @@ run('leave', async (t) => {
   expect((await read('MyGameManager.tutorialCompleted')) === true, 'the lessons came back');
   await write('CoinIcon/CollectCoin.coins', kCoins + 1);
   await page.waitForTimeout(100);
+  // The browser's pagehide as a tab closes (headless Chromium's closing of a
+  // page from the test does not run it), then the page closed at once.
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false})));
   await page.close();
   page = await nextVisit(t);
   coins = await page.evaluate(() => Module.grooveTest.read('CoinIcon/CollectCoin.coins'));

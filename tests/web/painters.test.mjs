@@ -10,7 +10,8 @@ import {expect, keepShield, run, startBusyRun} from './harness.mjs';
 // of 32x32 pixels by more than a few on average.
 const bound = {mean: 1.5, p99: 6, worstBlock: 12};
 const within = (r) => r.mean <= bound.mean && r.p99 <= bound.p99 && r.worstBlock <= bound.worstBlock;
-const figures = (r) => `mean ${r.mean.toFixed(3)}, 99th percentile ${r.p99}, worst block ${r.worstBlock.toFixed(1)}`;
+const figures = (r) => `mean ${r.mean.toFixed(3)}, 99th percentile ${r.p99}, worst block ${r.worstBlock.toFixed(1)} ` +
+                       `(at ${r.worstBlockAt.join(', ')})`;
 
 run('painters', async (t) => {
   await startBusyRun(t);

@@ -100,15 +100,23 @@ mergeInto(LibraryManager.library, {
       ctx.textBaseline = 'middle';
       ctx.fillStyle = GroovePainter.rgba(f[i + R.r], f[i + R.g], f[i + R.b], f[i + R.a]);
       var rotation = f[i + R.rotation];
-      var tx = GroovePainter.textX(x, w, alignH);
+      var tx = GroovePainter.textX(x, w, alignH), ty = H - top;
       var ax = 0, ay = 0;
       if (rotation) {
         ax = x + f[i + R.pivotX] * w;
         ay = H - (y + f[i + R.pivotY] * h);
         GroovePainterCanvas.place(ctx, sx, sy, ax, ay, rotation, 0);
+      } else {
+        // The block's left edge and top on whole buffer pixels, as the WebGL
+        // painter places its rendered texts, so both draw text alike.
+        var widest = 0;
+        for (var k = 0; k < lines.length; ++k) widest = Math.max(widest, ctx.measureText(lines[k]).width);
+        var reach = (alignH < 0 ? 0 : alignH > 0 ? 1 : 0.5) * widest * sx;
+        tx = (Math.round(tx * sx - reach) + reach) / sx;
+        ty = Math.round(ty * sy) / sy;
       }
       for (var l = 0; l < lines.length; ++l)
-        ctx.fillText(lines[l], tx - ax, H - top + lh * (l + 0.5) - ay);
+        ctx.fillText(lines[l], tx - ax, ty + lh * (l + 0.5) - ay);
       if (rotation) ctx.setTransform(sx, 0, 0, sy, 0, 0);
     },
 
