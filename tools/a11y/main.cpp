@@ -101,17 +101,17 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < rest.size(); ++i) {
     const std::string& a = rest[i];
     if (mode == "contrast" && a == "--cue" && i + 1 < rest.size()) {
-      const std::string spec = rest[++i];
-      const size_t eq = spec.find('=');
-      if (eq == std::string::npos || eq == 0 || eq + 1 == spec.size()) {
+      const std::string cueArg = rest[++i];
+      const size_t eq = cueArg.find('=');
+      if (eq == std::string::npos || eq == 0 || eq + 1 == cueArg.size()) {
         std::fprintf(stderr, "groove-a11y: --cue wants NAME=SPRITE[,SPRITE...], not \"%s\"\n",
-                     spec.c_str());
+                     cueArg.c_str());
         return ScriptRunner::kUnreadable;
       }
-      Cue cue{spec.substr(0, eq), {}};
-      for (size_t at = eq + 1; at <= spec.size();) {
-        const size_t comma = std::min(spec.find(',', at), spec.size());
-        if (comma > at) cue.sprites.insert(spec.substr(at, comma - at));
+      Cue cue{cueArg.substr(0, eq), {}};
+      for (size_t at = eq + 1; at <= cueArg.size();) {
+        const size_t comma = std::min(cueArg.find(',', at), cueArg.size());
+        if (comma > at) cue.sprites.insert(cueArg.substr(at, comma - at));
         at = comma + 1;
       }
       cues.push_back(cue);
