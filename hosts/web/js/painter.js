@@ -102,6 +102,18 @@ mergeInto(LibraryManager.library, {
     },
     // The x each line is aligned on.
     textX: function(x, w, alignH) { return alignH < 0 ? x : alignH > 0 ? x + w : x + w / 2; },
+    // A painter's kept text (a Map of address -> entry, the entry's `bytes`
+    // the text's UTF-8), found by its address and checked byte for byte: the
+    // same address may hold another text later. Null when not kept.
+    cachedText: function(cache, address, length) {
+      var entry = cache.get(address);
+      if (!entry || entry.bytes.length !== length) return null;
+      var bytes = entry.bytes;
+      for (var k = 0; k < length; ++k) {
+        if (bytes[k] !== HEAPU8[address + k]) return null;
+      }
+      return entry;
+    },
 
     rgbaStrings: null,
     rgba: function(r, g, b, a) {

@@ -3,7 +3,8 @@
 // pixels drawn, so every bitmap is made at about the size it is drawn and
 // drawn with plain bilinear smoothing (a bitmap at most an eighth larger
 // than drawn shows nothing more with a costlier filter). Tinted copies are
-// kept while in use and let go once unused for a while, like the sizes.
+// kept while in use and let go once unused for a while, like the sizes,
+// and so are texts, split into lines and measured once.
 mergeInto(LibraryManager.library, {
   $GroovePainterCanvas__deps: ['$GroovePainter', '$GrooveRecord', '$GrooveCamera'],
   $GroovePainterCanvas: {
@@ -15,6 +16,7 @@ mergeInto(LibraryManager.library, {
         kind: 'canvas', canvas: canvas, ctx: ctx, frame: 0, lost: false, restores: 0,
         drawCalls: 0,
         sizes: [],  // sprite number -> Map of bucket key -> {canvas, used, tints}
+        texts: new Map(),  // a text's address -> {bytes, lines, font, widest, used}
         paint: function(f, n, base, count, W, H, s, r, g, b) {
           GroovePainterCanvas.paint(this, f, n, base, count, W, H, s, r, g, b);
         },
@@ -77,6 +79,19 @@ mergeInto(LibraryManager.library, {
           }
         });
       });
+      p.texts.forEach(function(entry, address) { if (entry.used < old) p.texts.delete(address); });
+    },
+    // A text's lines, kept by its address while its bytes stay the same;
+    // the widest line's width is measured again only in another font.
+    text: function(p, address, length) {
+      var entry = GroovePainter.cachedText(p.texts, address, length);
+      if (!entry) {
+        entry = {bytes: HEAPU8.slice(address, address + length),
+                 lines: UTF8ToString(address, length).split('\n'), font: '', widest: 0, used: 0};
+        p.texts.set(address, entry);
+      }
+      entry.used = p.frame;
+      return entry;
     },
 
     // Moves the context to an item's pivot, turned and mirrored about it;
@@ -92,10 +107,11 @@ mergeInto(LibraryManager.library, {
       var x = f[i + R.x], y = f[i + R.y], w = f[i + R.w], h = f[i + R.h];
       var size = f[i + R.fontSize];
       var alignH = GroovePainter.alignH(flags);
-      var lines = text.split('\n');
+      var lines = text.lines;
       var lh = size * GroovePainter.lineHeight;
       var top = GroovePainter.textTop(y, h, size, lines.length, GroovePainter.alignV(flags));
-      ctx.font = GroovePainter.font(size, flags & R.bold);
+      var font = GroovePainter.font(size, flags & R.bold);
+      ctx.font = font;
       ctx.textAlign = alignH < 0 ? 'left' : alignH > 0 ? 'right' : 'center';
       ctx.textBaseline = 'middle';
       ctx.fillStyle = GroovePainter.rgba(f[i + R.r], f[i + R.g], f[i + R.b], f[i + R.a]);
@@ -109,9 +125,13 @@ mergeInto(LibraryManager.library, {
       } else {
         // The block's left edge and top on whole buffer pixels, as the WebGL
         // painter places its rendered texts, so both draw text alike.
-        var widest = 0;
-        for (var k = 0; k < lines.length; ++k) widest = Math.max(widest, ctx.measureText(lines[k]).width);
-        var reach = (alignH < 0 ? 0 : alignH > 0 ? 1 : 0.5) * widest * sx;
+        if (text.font !== font) {
+          text.font = font;
+          text.widest = 0;
+          for (var k = 0; k < lines.length; ++k)
+            text.widest = Math.max(text.widest, ctx.measureText(lines[k]).width);
+        }
+        var reach = (alignH < 0 ? 0 : alignH > 0 ? 1 : 0.5) * text.widest * sx;
         tx = (Math.round(tx * sx - reach) + reach) / sx;
         ty = Math.round(ty * sy) / sy;
       }
@@ -143,7 +163,7 @@ mergeInto(LibraryManager.library, {
         var rotation = f[i + R.rotation], flags = n[i + R.flags];
         p.drawCalls++;
         if (kind === R.text) {
-          var text = UTF8ToString(n[i + R.ref], n[i + R.length]);
+          var text = GroovePainterCanvas.text(p, n[i + R.ref], n[i + R.length]);
           GroovePainterCanvas.drawText(p, H, sx, sy, f, i, flags, text);
           continue;
         }

@@ -319,22 +319,15 @@ mergeInto(LibraryManager.library, {
       });
       return area > 0.9 ? null : parts;
     },
-    // A text, found by its address and checked byte for byte (the same
-    // address may hold another text later), rendered at its size in buffer
-    // pixels, white, with a margin for what glyphs reach beyond their line.
+    // A text, kept by its address while its bytes stay the same, rendered
+    // at its size in buffer pixels, white, with a margin for what glyphs
+    // reach beyond their line.
     text: function(p, address, length, size, flags, s) {
       var px = size * s, bold = flags & GrooveRecord.bold, alignH = GroovePainter.alignH(flags);
-      var entry = p.texts.get(address);
-      if (entry && entry.px === px && entry.bold === bold && entry.alignH === alignH &&
-          entry.bytes.length === length) {
-        var bytes = entry.bytes, same = true;
-        for (var k = 0; k < length; ++k) {
-          if (bytes[k] !== HEAPU8[address + k]) { same = false; break; }
-        }
-        if (same) {
-          entry.used = entry.page.used = p.frame;
-          return entry;
-        }
+      var entry = GroovePainter.cachedText(p.texts, address, length);
+      if (entry && entry.px === px && entry.bold === bold && entry.alignH === alignH) {
+        entry.used = entry.page.used = p.frame;
+        return entry;
       }
       var text = UTF8ToString(address, length);
       var lines = text.split('\n');
