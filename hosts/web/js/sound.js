@@ -49,6 +49,24 @@ mergeInto(LibraryManager.library, {
       voice.gain.disconnect();
       GrooveSound.voices[v] = null;
     },
+    // The context frame a stretch started now starts at.
+    leadFrame: function() {
+      return Math.ceil((GrooveSound.audio.currentTime + GrooveSound.kLeadSeconds) * GrooveSound.rate);
+    },
+    // Moves the track's read position to frame `to` of its loop: wrapped
+    // round when it loops, -1 (silent from here) past the end when not.
+    advance: function(voice, to) {
+      voice.next = to < voice.frames ? to : voice.loop ? to % voice.frames : -1;
+    },
+    // Fills a stereo buffer from `frames` interleaved 16-bit frames at
+    // `samples` in the module's memory.
+    fill16: function(buffer, samples, frames) {
+      var left = buffer.getChannelData(0), right = buffer.getChannelData(1), s = samples >> 1;
+      for (var i = 0; i < frames; ++i) {
+        left[i] = HEAP16[s + 2 * i] / 32768;
+        right[i] = HEAP16[s + 2 * i + 1] / 32768;
+      }
+    },
     newGain: function(value) {
       var gain = GrooveSound.audio.createGain();
       gain.gain.value = value;
@@ -59,7 +77,7 @@ mergeInto(LibraryManager.library, {
     // moment from now), from frame `skip` of its buffer.
     chain: function(voice, slot, buffer, from, skip) {
       var S = GrooveSound, rate = S.rate;
-      if (voice.at < 0) voice.at = Math.ceil((S.audio.currentTime + S.kLeadSeconds) * rate);
+      if (voice.at < 0) voice.at = S.leadFrame();
       var source = S.audio.createBufferSource();
       source.buffer = buffer;
       source.connect(voice.gain);
@@ -76,8 +94,7 @@ mergeInto(LibraryManager.library, {
                     left: buffer.getChannelData(0).slice(skip), right: buffer.getChannelData(1).slice(skip)});
       }
       voice.at = link.end;
-      voice.next = from + buffer.length;
-      if (voice.next >= voice.frames) voice.next = voice.loop ? voice.next - voice.frames : -1;
+      S.advance(voice, from + buffer.length);
     },
     // Asks for the track's next stretch once the chain is less than a
     // stretch short of its lead: of the worker, or (returned) of the module.
@@ -109,10 +126,9 @@ mergeInto(LibraryManager.library, {
       var skip = 0;
       if (voice.at < 0 && S.audio.state === 'running') {
         // Time went on while it was made: it starts where the track has reached.
-        skip = Math.max(0, Math.ceil((S.audio.currentTime + S.kLeadSeconds) * S.rate) - voice.started);
+        skip = Math.max(0, S.leadFrame() - voice.started);
         if (skip >= frames) {
-          voice.next = from + skip;
-          voice.next = voice.loop ? voice.next % voice.frames : (voice.next < voice.frames ? voice.next : -1);
+          S.advance(voice, from + skip);
           voice.started += skip;
           return;
         }
@@ -132,7 +148,7 @@ mergeInto(LibraryManager.library, {
       if (loop) from %= frames;
       var voice = {music: true, number: number, loop: !!loop, frames: frames, gain: S.newGain(gainValue),
                    chain: [], at: -1, next: from, pending: 0,
-                   started: Math.ceil((S.audio.currentTime + S.kLeadSeconds) * S.rate)};
+                   started: S.leadFrame()};
       S.voices[slot] = voice;
       var start = S.clips[number];
       if (start && start.length && from < start.length) S.chain(voice, slot, start, 0, from);
@@ -257,12 +273,7 @@ mergeInto(LibraryManager.library, {
   groove_js_audio_clip: function(number, samples, frames, rate) {
     if (!GrooveSound.audio) return;
     var buffer = GrooveSound.audio.createBuffer(2, frames, rate);
-    var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-    var s = samples >> 1;
-    for (var i = 0; i < frames; ++i) {
-      left[i] = HEAP16[s + 2 * i] / 32768;
-      right[i] = HEAP16[s + 2 * i + 1] / 32768;
-    }
+    GrooveSound.fill16(buffer, samples, frames);
     GrooveSound.clips[number] = buffer;
   },
 
@@ -326,11 +337,7 @@ mergeInto(LibraryManager.library, {
     var v = GrooveSound.voices[slot];
     if (!v || !v.music) return;
     GrooveSound.stretchMade(slot, v.pending, from, frames, function(buffer) {
-      var left = buffer.getChannelData(0), right = buffer.getChannelData(1), s = samples >> 1;
-      for (var i = 0; i < frames; ++i) {
-        left[i] = HEAP16[s + 2 * i] / 32768;
-        right[i] = HEAP16[s + 2 * i + 1] / 32768;
-      }
+      GrooveSound.fill16(buffer, samples, frames);
     });
   },
 });
