@@ -83,7 +83,6 @@ bool WebAudio::Render(int number) {
       return false;
     }
     stream.Trim();
-    if (lastRead_ == &stream) lastRead_ = nullptr;
     groove_js_music_ready(number);
     ready_[i] = 1;
     return true;

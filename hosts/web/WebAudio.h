@@ -26,8 +26,6 @@ namespace groove {
 class WebAudio {
  public:
   static constexpr int kMaxVoices = 48;
-  // A music stretch, made at once and handed to the page.
-  static constexpr double kStretchSeconds = 1.0;
 
   // rate: the page's AudioContext rate; 0 when the browser has no Web Audio.
   void Open(int rate);

@@ -3,8 +3,8 @@
 // order, the first `effects` of them effects, the rest music tracks, and
 // carries the text of the songs' file. The worker makes
 // each effect whole, {number, frames, left, right}, then measures each track
-// and makes its first `start` seconds, {number, track: frames of the loop,
-// frames, left, right}; {number, failed: true} for a clip it cannot make;
+// and makes its first `start` seconds, {number, frames, left, right};
+// {number, failed: true} for a clip it cannot make;
 // then {done: true}. It stays for the music: a message {stretch: tag, voice,
 // number, from, frames} asks for a stretch of a track from loop frame `from`
 // on, and is answered, before any start-up work left, by {stretch: tag,
@@ -72,7 +72,7 @@ function grooveStep() {
       var loop = grooveOpen(job.names[i]);
       var start = Math.min(loop, Math.round(job.start * job.rate));
       var made = loop ? grooveStretch(job.names[i], 0, start) : null;
-      if (made) groovePost({number: number, track: loop, frames: start}, made);
+      if (made) groovePost({number: number, frames: start}, made);
       else groovePost({number: number, failed: true});
     }
     if (grooveNext === job.names.length) groovePost({done: true});
