@@ -11,18 +11,15 @@
 
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Synth.h"
+#include "hosts/web/MusicStreams.h"
 
 namespace {
 std::vector<int16_t> made;  // the last clip or stretch made, interleaved stereo
-// A stream per music track, its level measured once; only the one read last
-// keeps its work memory.
-std::map<std::string, groove::audio::MusicStream> streams;
-groove::audio::MusicStream* lastRead = nullptr;
+groove::MusicStreams streams;
 }  // namespace
 
 extern "C" {
@@ -49,28 +46,15 @@ EMSCRIPTEN_KEEPALIVE int groove_synth_make(const char* name, int rate) {
 // Opens a music track for streaming (measuring its level, one pass over the
 // loop): its frames, 0 when it cannot be streamed.
 EMSCRIPTEN_KEEPALIVE int groove_synth_open(const char* name, int rate) {
-  groove::audio::MusicStream& s = streams[name];
-  if (!s.isOpen() || s.sampleRate() != rate) {
-    if (lastRead == &s) lastRead = nullptr;
-    if (!s.Open(name, rate)) {
-      streams.erase(name);
-      return 0;
-    }
-    s.Trim();
-  }
-  return static_cast<int>(s.Frames());
+  return static_cast<int>(streams.Open(name, rate));
 }
 
 // Makes `frames` frames of an open track from loop frame `from` on (round
 // the loop's end) into the samples: the frames made, 0 when it is not open.
 EMSCRIPTEN_KEEPALIVE int groove_synth_stream(const char* name, int from, int frames) {
-  auto it = streams.find(name);
-  if (it == streams.end() || frames <= 0 || frames > it->second.Frames()) return 0;
-  groove::audio::MusicStream& s = it->second;
-  if (lastRead && lastRead != &s) lastRead->Trim();
-  lastRead = &s;
-  made.resize(static_cast<std::size_t>(frames) * 2);
-  s.Read(from, static_cast<std::size_t>(frames), made.data());
+  // A stretch longer than the loop is not made cut short.
+  if (frames <= 0 || static_cast<std::size_t>(frames) != streams.Read(name, from, frames, made))
+    return 0;
   return frames;
 }
 

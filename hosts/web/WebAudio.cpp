@@ -76,13 +76,11 @@ bool WebAudio::Render(int number) {
   worker_ = false;                          // made here from now on
   if (i >= effects_) {
     // A track is measured here, and streamed as it plays.
-    audio::MusicStream& stream = streams_[number];
-    if (rate_ <= 0 || !stream.Open(name, rate_)) {
+    if (rate_ <= 0 || !streams_.Open(name, rate_)) {
       std::fprintf(stderr, "groove: cannot stream music %s\n", name.c_str());
       ready_[i] = 2;
       return false;
     }
-    stream.Trim();
     groove_js_music_ready(number);
     ready_[i] = 1;
     return true;
@@ -108,13 +106,8 @@ bool WebAudio::MakeStretch() {
     groove_js_music_stretch(wanted[0], wanted[2], nullptr, 0);  // it cannot be streamed
     return true;
   }
-  audio::MusicStream& stream = streams_[clip];
-  if (lastRead_ && lastRead_ != &stream) lastRead_->Trim();
-  lastRead_ = &stream;
-  const auto frames =
-      static_cast<std::size_t>(std::clamp<long long>(wanted[3], 0, stream.Frames()));
-  scratch_.resize(frames * 2);
-  stream.Read(wanted[2], frames, scratch_.data());
+  const std::size_t frames =
+      streams_.Read(names_[static_cast<std::size_t>(clip - 1)], wanted[2], wanted[3], scratch_);
   groove_js_music_stretch(wanted[0], wanted[2], scratch_.data(), static_cast<int>(frames));
   return true;
 }

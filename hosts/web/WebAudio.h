@@ -14,12 +14,12 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioList.h"
 #include "engine/audio/Synth.h"
+#include "hosts/web/MusicStreams.h"
 
 namespace groove {
 
@@ -56,10 +56,7 @@ class WebAudio {
   std::size_t effects_ = 0;         // how many of names_ are effects
   std::vector<char> ready_;         // 1 made (a track: measured) and handed to the page, 2 failed
   std::vector<int16_t> scratch_;
-  // Without the worker: a stream per track (only the one read last keeps its
-  // work memory).
-  std::map<int, audio::MusicStream> streams_;
-  audio::MusicStream* lastRead_ = nullptr;
+  MusicStreams streams_;  // without the worker
   size_t nextToRender_ = 0;
   std::array<Voice, kMaxVoices> voices_{};
 };
