@@ -6,6 +6,7 @@
 
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/LoadError.h"
+#include "engine/platform/Files.h"
 
 extern "C" {
 // js/sound.js
@@ -25,6 +26,20 @@ namespace groove {
 
 void WebAudio::Open(int rate) {
   rate_ = rate;
+  // The songs' file is read once, here: the synthesizer is handed its text,
+  // and so is the worker, which has no asset folder. A file that cannot be
+  // read or is bad is left to the synthesizer, which reports it once; the
+  // worker is then handed none, and both play without music.
+  std::string songs;
+  const std::string file = audio::Synth::kSongsFile;
+  bool loaded = Files::ReadPath(AssetLibrary().Resolve(file), file, songs, nullptr,
+                                AssetLibrary::kMaxFileBytes);
+  try {
+    if (loaded) audio::Synth::LoadSongs(songs, file);
+  } catch (const LoadError&) {
+    loaded = false;
+  }
+  if (!loaded) songs.clear();
   names_ = audio::Synth::ClipNames();
   auto music = std::stable_partition(names_.begin(), names_.end(),
                                      [](const std::string& n) { return !audio::Synth::IsLoop(n); });
@@ -33,13 +48,6 @@ void WebAudio::Open(int rate) {
   if (rate_ <= 0) return;
   std::string list;
   for (const std::string& name : names_) list += (list.empty() ? "" : "\n") + name;
-  // The worker has no asset folder: it gets the songs' file from here.
-  std::string songs;
-  try {
-    songs = AssetLibrary().ReadJsonFile(audio::Synth::kSongsFile).dump();
-  } catch (const LoadError&) {
-    // Reported by the synthesizer here; the worker plays without music too.
-  }
   worker_ =
       groove_js_audio_make(list.c_str(), rate_, static_cast<int>(effects_), songs.c_str()) != 0;
 }
