@@ -71,13 +71,13 @@ EMSCRIPTEN_KEEPALIVE const char* groove_web_locate(const char* name) {
   return reply.c_str();
 }
 
-// The frame function's cost in milliseconds at a quantile (0.5: the median);
-// game != 0: the runtime's frame alone, without sound and painting.
 // js/page.js: the page is being left.
 EMSCRIPTEN_KEEPALIVE void groove_web_leave() {
   if (host) host->Leave();
 }
 
+// The frame function's cost in milliseconds at a quantile (0.5: the median);
+// game != 0: the runtime's frame alone, without sound and painting.
 EMSCRIPTEN_KEEPALIVE double groove_web_frame_cost(double quantile, int game) {
   return host ? host->FrameCostMs(quantile, game != 0) : 0;
 }
