@@ -35,16 +35,17 @@ export async function start({width = 390, height = 780, scale = 2, query = '', r
     if (m.type() === 'error') errors.push(m.text());
     if (process.env.GROOVE_WEB_VERBOSE) console.log(`page: ${m.text()}`);
   });
+  // The methods act on t.page, which a test may move to another page.
   const t = {
     page, context, url, errors,
     async open(extra = '') {
-      await page.goto(url + extra);
-      await page.waitForFunction(() => window.grooveFigures && window.grooveFigures.firstFrameMs,
+      await t.page.goto(url + extra);
+      await t.page.waitForFunction(() => window.grooveFigures && window.grooveFigures.firstFrameMs,
                                  null, {timeout: 30000});
     },
-    read: (path) => page.evaluate((p) => Module.grooveTest.read(p), path),
+    read: (path) => t.page.evaluate((p) => Module.grooveTest.read(p), path),
     async write(path, value) {
-      const why = await page.evaluate(([p, v]) => Module.grooveTest.write(p, v), [path, value]);
+      const why = await t.page.evaluate(([p, v]) => Module.grooveTest.write(p, v), [path, value]);
       if (why) throw new Error(`set ${path}: ${why}`);
     },
     // Waits until the field's value passes the check; fails with what it was.
@@ -55,27 +56,27 @@ export async function start({width = 390, height = 780, scale = 2, query = '', r
         last = await t.read(path);
         if (!(last && last.error) && check(last)) return last;
         if (Date.now() > end) throw new Error(`${path} never became ${what}: last ${JSON.stringify(last)}`);
-        await page.waitForTimeout(50);
+        await t.page.waitForTimeout(50);
       }
     },
     async tap(name) {
       await t.until(`${name}.active`, (v) => v === true, 'shown');
-      const at = await page.evaluate((n) => Module.grooveTest.locate(n), name);
+      const at = await t.page.evaluate((n) => Module.grooveTest.locate(n), name);
       if (at.error) throw new Error(`tap ${name}: ${at.error}`);
-      await page.touchscreen.tap(at[0], at[1]);
+      await t.page.touchscreen.tap(at[0], at[1]);
       return at;
     },
     // A swipe as a finger makes it: down, moves over a few frames, up.
     async swipe(x1, y1, x2, y2, steps = 8) {
-      const cdp = await context.newCDPSession(page);
+      const cdp = await context.newCDPSession(t.page);
       const point = (x, y) => [{x, y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: point(x1, y1)});
       for (let i = 1; i <= steps; ++i) {
-        await page.waitForTimeout(16);
+        await t.page.waitForTimeout(16);
         await cdp.send('Input.dispatchTouchEvent', {
           type: 'touchMove', touchPoints: point(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps)});
       }
-      await page.waitForTimeout(16);
+      await t.page.waitForTimeout(16);
       await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
       await cdp.detach();
     },
