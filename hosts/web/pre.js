@@ -19,22 +19,21 @@ Module.preRun.push(function() {
     GroovePainter.loadArt(function() { removeRunDependency('groove-art'); });
   }, 0);
 
-  if (document.fonts && window.FontFace) {
+  // The page's loader (page/loader.js), which starts groove.js, started the
+  // font's loading and the count of cameras while the game downloaded,
+  // wherever the browser has them.
+  if (window.grooveFonts) {
     addRunDependency('groove-font');
-    // The loader starts them (and the count of cameras) while the game downloads.
-    var faces = window.grooveFonts ||
-                [new FontFace('GrooveSans', 'url(fonts/GrooveSans.ttf)'),
-                 new FontFace('GrooveSans', 'url(fonts/GrooveSans-Bold.ttf)', {weight: 'bold'})];
-    Promise.all(faces.map(function(f) { return f.load(); })).then(function(loaded) {
+    Promise.all(window.grooveFonts.map(function(f) { return f.load(); })).then(function(loaded) {
       loaded.forEach(function(f) { document.fonts.add(f); });
     }, function(err) {
       console.warn('groove: the game font did not load, using the browser\'s', err);
     }).then(function() { removeRunDependency('groove-font'); });
   }
 
-  if (navigator.mediaDevices && navigator.mediaDevices.enumerateDevices) {
+  if (window.grooveDevices) {
     addRunDependency('groove-cameras');
-    (window.grooveDevices || navigator.mediaDevices.enumerateDevices()).then(function(devices) {
+    window.grooveDevices.then(function(devices) {
       GrooveCamera.cameras = devices.filter(function(d) { return d.kind === 'videoinput'; }).length;
     }, function() {}).then(function() { removeRunDependency('groove-cameras'); });
   }
