@@ -135,19 +135,20 @@ FontMetrics::Fit Text::Measure(const UIBox& box) const {
   const float px = (richSize_ > 0 ? richSize_ : fontSize) * box.pixelScale;
   const Vec2 size = box.Size();
   const bool b = bold || richBold_;
+  const float textScale = runtime().accessibility.textScale;
   if (fitVersion_ != shownVersion_ || fitFontPx_ != px || fitWidth_ != size.x ||
-      fitHeight_ != size.y || fitBold_ != b || fitScale_ != box.textScale) {
+      fitHeight_ != size.y || fitBold_ != b || fitScale_ != textScale) {
     fitVersion_ = shownVersion_;
     fitFontPx_ = px;
     fitWidth_ = size.x;
     fitHeight_ = size.y;
     fitBold_ = b;
-    fitScale_ = box.textScale;
+    fitScale_ = textScale;
     // The player's larger text grows as far as the box holds it: fitted at
     // the grown size, unless that had to shrink it below the size set, when
     // it is fitted at the size set as for normal text.
-    fit_ = FontMetrics::FitInto(s, px * std::max(1.f, box.textScale), size.x, size.y, b, fitted_);
-    if (box.textScale > 1 && fit_.fontPx < px)
+    fit_ = FontMetrics::FitInto(s, px * std::max(1.f, textScale), size.x, size.y, b, fitted_);
+    if (textScale > 1 && fit_.fontPx < px)
       fit_ = FontMetrics::FitInto(s, px, size.x, size.y, b, fitted_);
   }
   return fit_;

@@ -18,8 +18,8 @@ struct DrawList;
 // all of it. Anything else that looks like a tag is shown as written.
 // A label that does not fit its box is broken at spaces into lines and, if
 // it still does not fit, drawn smaller, down to a readable minimum
-// (FontMetrics); the player's text size (UIBox::textScale) grows it as far
-// as the box holds it. The fit is worked out again only when the shown
+// (FontMetrics); the player's text size (the runtime's accessibility
+// settings) grows it as far as the box holds it. The fit is worked out again only when the shown
 // string, the size, the text size or the box change.
 class Text : public UIElement {
  public:
