@@ -52,21 +52,15 @@ void AddSprite(DrawList& list, const std::string& sprite, Vec2 centre, float sid
 
 // Fitted to its box as a label is (FontMetrics); worked out again only when
 // the text or the box change, so a steady frame reuses it.
-void LocalAdSdk::AddText(DrawList& list, FittedText& slot, const std::string& text, Vec2 centre,
-                         Vec2 size, float fontSize, Color c, bool bold) {
-  if (slot.from != text || slot.box != size || slot.fontSize != fontSize || slot.bold != bold) {
-    slot.from = text;
-    slot.box = size;
-    slot.fontSize = fontSize;
-    slot.bold = bold;
-    slot.fit = FontMetrics::FitInto(text, fontSize, size.x, size.y, bold, slot.lines);
-  }
+void LocalAdSdk::AddText(DrawList& list, FontMetrics::FittedText& slot, const std::string& text,
+                         Vec2 centre, Vec2 size, float fontSize, Color c, bool bold) {
+  const FontMetrics::Fit& fit = slot.Update(text, fontSize, 1, size.x, size.y, bold);
   DrawItem d;
   d.kind = DrawItem::Kind::Text;
-  d.text = &slot.lines;
+  d.text = &slot.lines();
   d.size = size;
   d.position = centre - size * 0.5f;
-  d.fontSize = slot.fit.fontPx;
+  d.fontSize = fit.fontPx;
   d.color = c;
   d.bold = bold;
   list.items.push_back(d);
