@@ -80,6 +80,7 @@ class LocalAdSdk final : public AdSdk {
   static void AddText(DrawList& list, FontMetrics::FittedText& slot, const std::string& text,
                       Vec2 centre, Vec2 size, float fontSize, Color c, bool bold);
   mutable std::array<FontMetrics::FittedText, kSlots> fits_;
+  bool Recent(double t, double now) const;
   void Finish(bool rewarded);
   bool LoadContent(AdError& error);
   void LoadHistory();
