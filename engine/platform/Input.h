@@ -34,6 +34,7 @@ class Input {
     touches_.clear();
     backKeyDown_ = false;
   }
+  void ClearTouches() { touches_.clear(); }  // the back key stays
   template <class Pred>
   void RemoveTouchesIf(Pred pred) {
     std::erase_if(touches_, pred);

@@ -52,27 +52,19 @@ void AddSprite(DrawList& list, const std::string& sprite, Vec2 centre, float sid
 
 // Fitted to its box as a label is (FontMetrics); worked out again only when
 // the text or the box change, so a steady frame reuses it.
-void LocalAdSdk::AddText(DrawList& list, FittedText& slot, const std::string& text, Vec2 centre,
-                         Vec2 size, float fontSize, Color c, bool bold) {
-  if (slot.from != text || slot.box != size || slot.fontSize != fontSize || slot.bold != bold) {
-    slot.from = text;
-    slot.box = size;
-    slot.fontSize = fontSize;
-    slot.bold = bold;
-    slot.fit = FontMetrics::FitInto(text, fontSize, size.x, size.y, bold, slot.lines);
-  }
+void LocalAdSdk::AddText(DrawList& list, FontMetrics::FittedText& slot, const std::string& text,
+                         Vec2 centre, Vec2 size, float fontSize, Color c, bool bold) {
+  const FontMetrics::Fit& fit = slot.Update(text, fontSize, 1, size.x, size.y, bold);
   DrawItem d;
   d.kind = DrawItem::Kind::Text;
-  d.text = &slot.lines;
+  d.text = &slot.lines();
   d.size = size;
   d.position = centre - size * 0.5f;
-  d.fontSize = slot.fit.fontPx;
+  d.fontSize = fit.fontPx;
   d.color = c;
   d.bold = bold;
   list.items.push_back(d);
 }
-
-namespace {}  // namespace
 
 LocalAdSdk::LocalAdSdk(const AssetLibrary* assets, Files* files)
     : assets_(assets),
@@ -107,9 +99,7 @@ bool LocalAdSdk::LoadContent(AdError& error) {
 void LocalAdSdk::LoadHistory() {
   rewardedShownAt_.clear();
   std::vector<uint8_t> bytes;
-  if (!files_ || !files_->Exists(kHistoryFile) ||
-      !files_->Read(kHistoryFile, bytes, nullptr, kHistoryMaxBytes))
-    return;
+  if (!files_ || !files_->Read(kHistoryFile, bytes, nullptr, kHistoryMaxBytes)) return;
   const Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (!doc.is_object() || !doc.contains("rewardedShownAt") || !doc["rewardedShownAt"].is_array())
     return;
@@ -124,11 +114,17 @@ void LocalAdSdk::SaveHistory() {
   files_->WriteAtomic(kHistoryFile, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+// Shown at t, within the limit's window of now. A clock set back makes a
+// show look later than now: it still counts.
+bool LocalAdSdk::Recent(double t, double now) const {
+  const double window = content_.rewardedWindowSeconds;
+  return now - t < window && t - now < window;
+}
+
 int LocalAdSdk::RewardedShownLately() const {
-  // A clock set back makes a show look later than now: it still counts.
-  const double now = Now(), window = content_.rewardedWindowSeconds;
+  const double now = Now();
   int n = 0;
-  for (double t : rewardedShownAt_) n += (now - t < window && t - now < window) ? 1 : 0;
+  for (double t : rewardedShownAt_) n += Recent(t, now) ? 1 : 0;
   return n;
 }
 
@@ -160,9 +156,7 @@ void LocalAdSdk::ShowRewarded() {
   countdownShown_ = -1;
   // Counted when shown, as a network counts its impressions; the old ones go.
   const double now = Now();
-  std::erase_if(rewardedShownAt_, [&](double t) {
-    return now - t >= content_.rewardedWindowSeconds || t - now >= content_.rewardedWindowSeconds;
-  });
+  std::erase_if(rewardedShownAt_, [&](double t) { return !Recent(t, now); });
   rewardedShownAt_.push_back(now);
   SaveHistory();
   if (rewarded_) rewarded_(AdEventKind::Opened, AdError{});

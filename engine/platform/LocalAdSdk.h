@@ -75,18 +75,12 @@ class LocalAdSdk final : public AdSdk {
 
  private:
   enum class Mode { None, Interstitial, Rewarded };
-  // A text of the panel as drawn: its lines and size in its box.
-  struct FittedText {
-    std::string from, lines;
-    Vec2 box;
-    float fontSize = 0;
-    bool bold = false;
-    FontMetrics::Fit fit;
-  };
+  // The texts of the panel as drawn: their lines and sizes in their boxes.
   enum Slot { kTitle, kMoveName, kMoveLine, kCountdown, kFooter, kBadge, kSlots };
-  static void AddText(DrawList& list, FittedText& slot, const std::string& text, Vec2 centre,
-                      Vec2 size, float fontSize, Color c, bool bold);
-  mutable std::array<FittedText, kSlots> fits_;
+  static void AddText(DrawList& list, FontMetrics::FittedText& slot, const std::string& text,
+                      Vec2 centre, Vec2 size, float fontSize, Color c, bool bold);
+  mutable std::array<FontMetrics::FittedText, kSlots> fits_;
+  bool Recent(double t, double now) const;
   void Finish(bool rewarded);
   bool LoadContent(AdError& error);
   void LoadHistory();

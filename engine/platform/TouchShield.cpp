@@ -11,7 +11,7 @@ bool TouchShield::Held(int fingerId) const {
 }
 
 void TouchShield::Hold(int fingerId) {
-  if (Held(fingerId) || heldCount_ == kMaxFingers) return;
+  if (Held(fingerId) || heldCount_ == TouchTracker::kMaxFingers) return;
   held_[static_cast<size_t>(heldCount_++)] = fingerId;
 }
 
@@ -40,7 +40,7 @@ void TouchShield::Apply(Input& input, bool covered, float unscaledDt) {
     if (covered)
       input.Clear();
     else
-      input.RemoveTouchesIf([](const Touch&) { return true; });
+      input.ClearTouches();
     return;
   }
   if (heldCount_ == 0) return;

@@ -8,13 +8,13 @@
 #include <array>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/TouchTracker.h"
 
 namespace groove {
 
 class TouchShield {
  public:
   static constexpr float kQuietAfterCover = 0.3f;  // seconds
-  static constexpr int kMaxFingers = 10;
 
   // Called once a frame with whether an ad covers the screen this frame;
   // removes from input what the game must not see.
@@ -24,7 +24,7 @@ class TouchShield {
   bool Held(int fingerId) const;
   void Hold(int fingerId);
   void Release(int fingerId);
-  std::array<int, kMaxFingers> held_{};
+  std::array<int, TouchTracker::kMaxFingers> held_{};
   int heldCount_ = 0;
   float quiet_ = 0;  // seconds left of the moment after an ad
   bool wasCovered_ = false;

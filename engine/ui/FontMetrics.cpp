@@ -96,4 +96,20 @@ FontMetrics::Fit FontMetrics::FitInto(std::string_view text, float fontPx, float
   }
 }
 
+const FontMetrics::Fit& FontMetrics::FittedText::Update(std::string_view text, float px, float grow,
+                                                        float width, float height, bool bold) {
+  if (std::string_view(text_) == text && px_ == px && grow_ == grow && width_ == width &&
+      height_ == height && bold_ == bold)
+    return fit_;
+  text_ = text;  // assign reuses the buffer once it is big enough
+  px_ = px;
+  grow_ = grow;
+  width_ = width;
+  height_ = height;
+  bold_ = bold;
+  fit_ = FitInto(text, px * std::max(1.f, grow), width, height, bold, lines_);
+  if (grow > 1 && fit_.fontPx < px) fit_ = FitInto(text, px, width, height, bold, lines_);
+  return fit_;
+}
+
 }  // namespace groove

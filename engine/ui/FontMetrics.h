@@ -34,6 +34,26 @@ class FontMetrics {
   static Fit FitInto(std::string_view text, float fontPx, float width, float height, bool bold,
                      std::string& out);
 
+  // A label's fit kept from frame to frame: worked out again only when the
+  // text, the size, the growth, the box or the weight change, so a steady
+  // frame reuses it (the lines keep their buffer).
+  class FittedText {
+   public:
+    // Fits text at px * grow (a grow above 1 is the player's larger text);
+    // when that had to shrink it below px, fits it at px as for normal text,
+    // so a label grows only as far as its box holds it.
+    const Fit& Update(std::string_view text, float px, float grow, float width, float height,
+                      bool bold);
+    const std::string& lines() const { return lines_; }
+    const Fit& fit() const { return fit_; }
+
+   private:
+    std::string text_, lines_;
+    float px_ = -1, grow_ = -1, width_ = -1, height_ = -1;
+    bool bold_ = false;
+    Fit fit_;
+  };
+
   static constexpr int kFirst = 0x20, kCount = 0x7F - 0x20 + 0x100 - 0xA0;
   static const float kRegular[kCount];
   static const float kBold[kCount];

@@ -1,8 +1,6 @@
 // Text fields, rich text and drawing.
 #include "engine/ui/Text.h"
 
-#include <algorithm>
-
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
@@ -75,7 +73,6 @@ bool ParseHexColour(std::string_view v, Color& out) {
 void Text::Rebuild() const {
   source_ = text;  // assign reuses the buffers once they are big enough
   built_ = true;
-  ++shownVersion_;
   builtRich_ = richText;
   richBold_ = hasRichColor_ = false;
   richSize_ = 0;
@@ -131,26 +128,14 @@ const std::string& Text::Shown() const {
 }
 
 FontMetrics::Fit Text::Measure(const UIBox& box) const {
-  const std::string& s = Shown();
+  return Measure(Shown(), box);
+}
+
+const FontMetrics::Fit& Text::Measure(const std::string& shown, const UIBox& box) const {
   const float px = (richSize_ > 0 ? richSize_ : fontSize) * box.pixelScale;
   const Vec2 size = box.Size();
-  const bool b = bold || richBold_;
-  if (fitVersion_ != shownVersion_ || fitFontPx_ != px || fitWidth_ != size.x ||
-      fitHeight_ != size.y || fitBold_ != b || fitScale_ != box.textScale) {
-    fitVersion_ = shownVersion_;
-    fitFontPx_ = px;
-    fitWidth_ = size.x;
-    fitHeight_ = size.y;
-    fitBold_ = b;
-    fitScale_ = box.textScale;
-    // The player's larger text grows as far as the box holds it: fitted at
-    // the grown size, unless that had to shrink it below the size set, when
-    // it is fitted at the size set as for normal text.
-    fit_ = FontMetrics::FitInto(s, px * std::max(1.f, box.textScale), size.x, size.y, b, fitted_);
-    if (box.textScale > 1 && fit_.fontPx < px)
-      fit_ = FontMetrics::FitInto(s, px, size.x, size.y, b, fitted_);
-  }
-  return fit_;
+  return fitted_.Update(shown, px, runtime().accessibility.textScale, size.x, size.y,
+                        bold || richBold_);
 }
 
 void Text::AppendDraw(DrawList& list, const UIBox& box) const {
@@ -159,8 +144,8 @@ void Text::AppendDraw(DrawList& list, const UIBox& box) const {
   if (hasRichColor_) c = Color{richColor_.r, richColor_.g, richColor_.b, richColor_.a * color.a};
   if (s.empty() || c.a <= 0) return;
   DrawItem d = BoxItem(DrawItem::Kind::Text, box, c);
-  d.fontSize = Measure(box).fontPx;
-  d.text = &fitted_;
+  d.fontSize = Measure(s, box).fontPx;
+  d.text = &fitted_.lines();
   d.alignH = alignH;
   d.alignV = alignV;
   d.bold = bold || richBold_;

@@ -18,8 +18,8 @@ struct DrawList;
 // all of it. Anything else that looks like a tag is shown as written.
 // A label that does not fit its box is broken at spaces into lines and, if
 // it still does not fit, drawn smaller, down to a readable minimum
-// (FontMetrics); the player's text size (UIBox::textScale) grows it as far
-// as the box holds it. The fit is worked out again only when the shown
+// (FontMetrics); the player's text size (the runtime's accessibility
+// settings) grows it as far as the box holds it. The fit is worked out again only when the shown
 // string, the size, the text size or the box change.
 class Text : public UIElement {
  public:
@@ -41,6 +41,7 @@ class Text : public UIElement {
 
  private:
   void Rebuild() const;
+  const FontMetrics::Fit& Measure(const std::string& shown, const UIBox& box) const;
   mutable std::string shown_;   // text with tags applied, for the draw list
   mutable std::string source_;  // the text shown_ was built from
   mutable bool built_ = false;
@@ -48,15 +49,8 @@ class Text : public UIElement {
   mutable bool richBold_ = false;
   mutable bool hasRichColor_ = false;
   mutable Color richColor_;
-  mutable float richSize_ = 0;         // 0: fontSize
-  mutable unsigned shownVersion_ = 0;  // moves on at every rebuild
-  // The fit, and what it was worked out for.
-  mutable std::string fitted_;
-  mutable FontMetrics::Fit fit_;
-  mutable unsigned fitVersion_ = 0;
-  mutable float fitFontPx_ = -1, fitWidth_ = -1, fitHeight_ = -1;
-  mutable bool fitBold_ = false;
-  mutable float fitScale_ = 1;  // the player's text size it was fitted for
+  mutable float richSize_ = 0;  // 0: fontSize
+  mutable FontMetrics::FittedText fitted_;
 };
 
 }  // namespace groove

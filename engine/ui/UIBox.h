@@ -14,7 +14,6 @@ struct UIBox {
   float rotation = 0;  // degrees, counter-clockwise
   bool flipX = false, flipY = false;
   float pixelScale = 1;  // screen pixels per reference pixel here (canvas and parent scales)
-  float textScale = 1;   // the player's text size (Accessibility), set as the UI draws
   Vec2 Size() const { return max - min; }
   Vec2 PivotPoint() const {
     return min + Vec2{(max.x - min.x) * pivot.x, (max.y - min.y) * pivot.y};

@@ -533,12 +533,7 @@ void UISystem::ProcessInput(Scene& scene, const Input& input) {
 }
 
 void UISystem::AppendDrawList(Scene& scene, DrawList& list) {
-  const float textScale = scene.runtime().accessibility.textScale;
-  auto visit = [&](UIElement& e, const UIBox& box) {
-    UIBox b = box;
-    b.textScale = textScale;
-    e.AppendDraw(list, b);
-  };
+  auto visit = [&](UIElement& e, const UIBox& box) { e.AppendDraw(list, box); };
   WalkAll(scene, list.screenWidth, list.screenHeight, visit);
 }
 
