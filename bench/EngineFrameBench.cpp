@@ -20,20 +20,20 @@
 namespace groove {
 namespace {
 
-// Drifts its object around a closed field: leaving at one edge brings it
-// back at the other, so the population and the contact churn stay steady.
+// Drifts its object around the busy world's closed field: leaving at one
+// edge brings it back at the other, so the population and the contact churn
+// stay steady.
 class BenchDrifter : public Component {
  public:
-  static void Describe(Schema<BenchDrifter>& s) { s.Field("halfWidth", &BenchDrifter::halfWidth); }
-  float halfWidth = 8, halfHeight = 12;
+  static void Describe(Schema<BenchDrifter>&) {}
+  const bench::BusyWorld* world = nullptr;  // the scene's, alive as long as it
   int contacts = 0;
   void Update() override {
     GameObject& go = gameObject();
     Vec3 p = go.localPosition;
-    if (p.x > halfWidth) p.x -= 2 * halfWidth;
-    if (p.x < -halfWidth) p.x += 2 * halfWidth;
-    if (p.y > halfHeight) p.y -= 2 * halfHeight;
-    if (p.y < -halfHeight) p.y += 2 * halfHeight;
+    const Vec2 wrapped = world->Wrap({p.x, p.y});
+    p.x = wrapped.x;
+    p.y = wrapped.y;
     go.localPosition = p;
   }
   void OnTriggerEnter2D(Collider2D&) override { ++contacts; }
@@ -41,6 +41,7 @@ class BenchDrifter : public Component {
 GROOVE_COMPONENT(BenchDrifter)
 
 struct BusyScene {
+  bench::BusyWorld busy;  // before the runtime, so it outlives the scene's drifters
   Runtime runtime;
   long long Contacts() const {
     long long n = 0;
@@ -55,7 +56,8 @@ void Build(BusyScene& world, int count, bool sprites) {
   GameObject* cam = s.CreateObject("Main Camera");
   cam->tag = "MainCamera";
   cam->AddComponent<Camera>();
-  const bench::BusyWorld busy = bench::BusyWorld::Make(count);
+  world.busy = bench::BusyWorld::Make(count);
+  const bench::BusyWorld& busy = world.busy;
   for (int i = 0; i < count; ++i) {
     const bench::BusyBody& b = busy.bodies[static_cast<size_t>(i)];
     GameObject* go = s.CreateObject("thing");
@@ -73,8 +75,7 @@ void Build(BusyScene& world, int count, bool sprites) {
       sprite->sortingOrder = i % 4;
     }
     auto* drifter = go->AddComponent<BenchDrifter>();
-    drifter->halfWidth = busy.halfWidth;
-    drifter->halfHeight = busy.halfHeight;
+    drifter->world = &busy;
   }
   world.runtime.SetScene(std::move(scene));
   // Warm up: every list and scratch buffer reaches its steady size.

@@ -39,6 +39,16 @@ namespace groove {
 
 using namespace manager_parts;
 
+namespace {
+
+// Boss times before a move is picked: the first boss comes early until the
+// first story episode has been seen.
+constexpr float kFirstBossTime = 15;
+constexpr float kLaterBossTime = 35;
+constexpr float kTimeScaleStep = 0.2f;  // per frame, back towards the default
+
+}  // namespace
+
 void MyGameManager::Describe(Schema<MyGameManager>& s) {
   using M = MyGameManager;
   s.Private("gameStarted", &M::gameStarted)

@@ -21,6 +21,17 @@ namespace groove {
 
 using namespace manager_parts;
 
+namespace {
+
+// A death puts the speeds back to the start of a run.
+constexpr float kSpeedAfterDeath = 5;
+constexpr float kParallaxAfterDeath = 3;
+
+constexpr float kBreakTimeReadSeconds = 1.5f;
+constexpr float kGestureSecondsAfterDeath = 1.5f;
+
+}  // namespace
+
 void MyGameManager::DeathHandling() {
   deadCodeOnce = true;
   // A death never leaves a paused run behind to be resumed later.
@@ -156,7 +167,7 @@ void MyGameManager::BreakTimeTimer() {
   if (waitReadTimer <= kBreakTimeReadSeconds) return;
   const bool loaded = adManager && adManager->IsIntersitialLoaded();
   log().Write(std::string("Intersitial Loaded: ") + (loaded ? "True" : "False"));
-  if (adManager && adManager->IsIntersitialLoaded()) {
+  if (loaded) {
     // The panel stays up; the ad's closed event brings the menu back.
     adManager->ShowIntersitialAd();
     intersitialShowed = false;

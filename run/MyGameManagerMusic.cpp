@@ -4,11 +4,15 @@
 #include "dance/DanceMovesManager.h"
 #include "engine/audio/AudioSource.h"
 #include "run/MusicFade.h"
-#include "run/MyGameManagerParts.h"
 
 namespace groove {
 
-using namespace manager_parts;
+namespace {
+
+// The music player's tracks.
+constexpr size_t kNormalTrack = 0, kBossTrack = 1, kStoryTrack = 2;
+
+}  // namespace
 
 void MyGameManager::BGMManagement() {
   const bool fightOn = danceMovesManager && !danceMovesManager->bossDanceBattleFinished;

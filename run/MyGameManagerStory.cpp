@@ -15,6 +15,25 @@ namespace groove {
 
 using namespace manager_parts;
 
+namespace {
+
+// Each later boss comes this long after the end of the last story.
+constexpr float kBossTimeAfterStory = 25;
+
+// How the story screen is framed, by episode.
+struct StoryFrame {
+  const char* top;
+  const char* bottom;
+  int sortingOrder;
+  float captionY;
+};
+constexpr StoryFrame kFirstEpisodeFrame{"Loop", "Loop3", 800, -143.f};
+constexpr StoryFrame kSecretEpisodeFrame{"Loop5", "Loop6", 802, -157.3f};
+constexpr StoryFrame kStoryFrame{"Loop2", "Loop4", 800, -157.3f};
+constexpr float kStoryPictureY = 61.99999f;
+
+}  // namespace
+
 const StoryReward* MyGameManager::CurrentStoryRecord() const {
   if (currentStoryReward < 0 || static_cast<size_t>(currentStoryReward) >= storyRewardViewed.size())
     return nullptr;

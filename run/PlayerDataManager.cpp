@@ -105,19 +105,30 @@ SavedGame PlayerDataManager::Collect() const {
 void PlayerDataManager::SaveData() {
   // Said once, when the file could not be set aside.
   if (!savingEnabled_) return;
-  if (savingNotification) savingNotification->SetActive(true);
-  std::string error;
+  Files& files = runtime().files;
   const SavedGame g = Collect();
+  std::vector<uint8_t> bytes = g.ToBytes();
   coinsKnown_ = true;
   coinsOnDisk_ = g.coins;
-  if (!runtime().files.WriteAtomic(kFileName, g.ToBytes(), &error))
+  // One moment often asks twice (a focus lost in a run pauses the game, which
+  // saves, and saves again itself): a file that still holds these very bytes
+  // is not written again. One removed meanwhile is.
+  if (bytes == bytesOnDisk_ && files.Exists(kFileName)) return;
+  if (savingNotification) savingNotification->SetActive(true);
+  std::string error;
+  if (files.WriteAtomic(kFileName, bytes, &error)) {
+    bytesOnDisk_ = std::move(bytes);
+  } else {
+    bytesOnDisk_.clear();
     log().Write(std::string("PlayerDataManager: could not save ") + kFileName + " in " +
-                runtime().files.Root() + ": " + error);
+                files.Root() + ": " + error);
+  }
   if (savingNotification) savingNotification->SetActive(false);
 }
 
 void PlayerDataManager::LoadData() {
   Files& files = runtime().files;
+  bytesOnDisk_.clear();
   if (!files.Exists(kFileName)) return;  // first start
   std::vector<uint8_t> bytes;
   std::string error;
@@ -134,6 +145,7 @@ void PlayerDataManager::LoadData() {
     return;
   }
   Apply(decoded.Value());
+  bytesOnDisk_ = std::move(bytes);
 }
 
 void PlayerDataManager::SetAside(const std::string& why) {

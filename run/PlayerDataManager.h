@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -68,6 +70,9 @@ class PlayerDataManager : public Component {
   int coinsOnDisk_ = 0;
   int coinsSeen_ = 0;
   int steadyFrames_ = 0;
+  // The bytes the file was last read with or written with; empty when it
+  // may hold anything else (nothing read or written yet, a failed write).
+  std::vector<uint8_t> bytesOnDisk_;
 };
 
 }  // namespace groove

@@ -275,11 +275,11 @@ void DesktopHost::Draw() {
   ++paintedFrames_;
 }
 
-void DesktopHost::Present() {
-  presentedLast_ = fresh_;
-  if (!fresh_) return;
+bool DesktopHost::Present() {
+  if (!fresh_) return false;
   SDL_RenderPresent(renderer_);
   fresh_ = false;
+  return true;
 }
 
 bool DesktopHost::SaveScreenshot(const std::string& path) {
@@ -360,8 +360,7 @@ void DesktopHost::Run() {
   while (!quitting()) {
     if (!PumpEvents()) break;
     Step(dt);
-    Present();
-    ApplyFramePacing(presentedLast_);
+    ApplyFramePacing(Present());
     Uint64 now = SDL_GetPerformanceCounter();
     dt = static_cast<double>(now - last) / static_cast<double>(freq);
     last = now;

@@ -72,8 +72,9 @@ class DesktopHost {
   uint64_t paintedFrames() const { return paintedFrames_; }
   // Fits the game to the drawable's current size and tells the runtime.
   void PrepareScreen();
-  // Shows what Draw painted; nothing when it painted nothing.
-  void Present();
+  // Shows what Draw painted; nothing when it painted nothing. Whether it
+  // showed a new picture.
+  bool Present();
   // What the window shows, at the window's pixel size.
   bool SaveScreenshot(const std::string& path);
 
@@ -115,9 +116,8 @@ class DesktopHost {
   bool quit_ = false;
 
   // Painting.
-  bool fresh_ = false;          // Draw painted a picture not presented yet
-  bool presentedLast_ = false;  // the last Present showed a new picture
-  bool repaint_ = true;         // the window lost its pixels: paint even a still frame
+  bool fresh_ = false;   // Draw painted a picture not presented yet
+  bool repaint_ = true;  // the window lost its pixels: paint even a still frame
   uint64_t paintedFrames_ = 0;
 
   // Pacing.

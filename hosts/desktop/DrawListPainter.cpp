@@ -104,14 +104,24 @@ bool SameLook(const DrawItem& a, const DrawItem& b) {
 
 void DrawListPainter::Remember(const DrawList& list, const Letterbox& box) {
   // Copies into the room of the last picture: a steady frame allocates nothing.
+  // Right after a Shows of this list, its first items that were found the
+  // same as the last picture's are left as they are.
   const size_t n = list.items.size();
+  size_t from = noted_ == &list ? std::min(sameUpTo_, n) : 0;
+  noted_ = nullptr;
   shown_.screenWidth = list.screenWidth;
   shown_.screenHeight = list.screenHeight;
   shown_.clear = list.clear;
-  shown_.items.assign(list.items.begin(), list.items.end());
-  if (strings_.size() < n) strings_.resize(n);
+  // More names than before may move the held strings: every item points anew.
+  if (strings_.size() < n) {
+    strings_.resize(n);
+    from = 0;
+  }
+  shown_.items.resize(n);
+  std::copy(list.items.begin() + static_cast<std::ptrdiff_t>(from), list.items.end(),
+            shown_.items.begin() + static_cast<std::ptrdiff_t>(from));
   cameraSerials_.resize(n);
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = from; i < n; ++i) {
     DrawItem& item = shown_.items[i];
     const std::string* name = Named(item);
     if (name) strings_[i] = *name;
@@ -123,20 +133,26 @@ void DrawListPainter::Remember(const DrawList& list, const Letterbox& box) {
   painted_ = true;
 }
 
-bool DrawListPainter::Shows(const DrawList& list, const Letterbox& box) const {
-  if (!painted_ || box.x != shownBox_.x || box.y != shownBox_.y || box.width != shownBox_.width ||
-      box.height != shownBox_.height || !(list.clear == shown_.clear) ||
-      list.items.size() != shown_.items.size())
-    return false;
-  for (size_t i = 0; i < list.items.size(); ++i) {
-    const DrawItem& now = list.items[i];
-    const DrawItem& then = shown_.items[i];
-    if (!SameLook(now, then) || SerialOf(now) != cameraSerials_[i]) return false;
+bool DrawListPainter::Shows(const DrawList& list, const Letterbox& box) {
+  noted_ = nullptr;
+  sameUpTo_ = 0;
+  if (!painted_) return false;
+  const size_t common = std::min(list.items.size(), shown_.items.size());
+  for (; sameUpTo_ < common; ++sameUpTo_) {
+    const DrawItem& now = list.items[sameUpTo_];
+    const DrawItem& then = shown_.items[sameUpTo_];
+    if (!SameLook(now, then) || SerialOf(now) != cameraSerials_[sameUpTo_]) break;
     const std::string* a = Named(now);
     const std::string* b = Named(then);
-    if ((a == nullptr) != (b == nullptr) || (a && *a != *b)) return false;
+    if ((a == nullptr) != (b == nullptr) || (a && *a != *b)) break;
   }
-  return true;
+  const bool same = sameUpTo_ == list.items.size() && list.items.size() == shown_.items.size() &&
+                    box.x == shownBox_.x && box.y == shownBox_.y && box.width == shownBox_.width &&
+                    box.height == shownBox_.height && list.clear == shown_.clear;
+  // A picture that differs is painted next: how far it matches is noted
+  // for that Paint (a list that matched may change before it is painted).
+  if (!same) noted_ = &list;
+  return same;
 }
 
 void DrawListPainter::PaintShown(const Letterbox& box) {

@@ -31,8 +31,9 @@ class DrawListPainter {
   // the box's size), origin bottom-left.
   void Paint(const DrawList& list, const Letterbox& box);
   // Whether the last Paint drew this very picture: the same items (names and
-  // texts by content, camera pictures by serial), clear colour and box.
-  bool Shows(const DrawList& list, const Letterbox& box) const;
+  // texts by content, camera pictures by serial), clear colour and box. When
+  // not, the Paint of that list right after keeps the items that matched.
+  bool Shows(const DrawList& list, const Letterbox& box);
   // Paints the last painted picture again (after a present, for reading it).
   void PaintShown(const Letterbox& box);
 
@@ -58,6 +59,10 @@ class DrawListPainter {
   std::vector<std::uint64_t> cameraSerials_;
   Letterbox shownBox_;
   bool painted_ = false;
+  // The list the last Shows found different and how many of its first items
+  // were the same as the picture's; taken by the Paint of that list that follows.
+  const DrawList* noted_ = nullptr;
+  size_t sameUpTo_ = 0;
   SDL_Texture* white_ = nullptr;  // 1 x 1, tinted for turned rectangles
   // The last wide see-through fill, as a texture of its size and colour.
   static constexpr int kVeilArea = 256 * 256;

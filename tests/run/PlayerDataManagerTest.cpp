@@ -150,6 +150,50 @@ TEST_F(PlayerDataManagerTest, TwoSavesInARowWriteIdenticalFiles) {
   EXPECT_EQ(first, second);
 }
 
+TEST_F(PlayerDataManagerTest, AFileThatHoldsTheSaveAlreadyIsNotWrittenAgain) {
+  // Counted by the folder's hook, which hears of every successful write.
+  int writes = 0;
+  auto& files = rig.world.runtime().files;
+  files.SetAfterWrite([&] { ++writes; });
+  rig.Wake();
+  rig.StartRun();
+  rig.coins->coins = 8;
+  rig.world.Frame();
+  rig.world.runtime().SetFocused(false);  // pauses the run, which saves, and saves itself
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(rig.ReadSave().coins, 8);
+  rig.data->SaveData();
+  EXPECT_EQ(writes, 1) << "nothing changed";
+  rig.coins->coins = 9;
+  rig.data->SaveData();
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(rig.ReadSave().coins, 9);
+
+  // A file removed from outside is written again.
+  files.Remove(PlayerDataManager::kFileName);
+  rig.data->SaveData();
+  EXPECT_EQ(writes, 3);
+  EXPECT_EQ(rig.ReadSave().coins, 9);
+
+  // After a write that failed the file's bytes are not taken as known: the
+  // next save writes, even the bytes the file had before.
+  {
+    FolderLock lock(rig.world.dataDir);
+    if (!lock.locked) GTEST_SKIP() << "cannot make the data folder unchangeable here";
+    rig.coins->coins = 10;
+    rig.data->SaveData();
+    EXPECT_EQ(rig.LogCount("could not save"), 1);
+  }
+  rig.coins->coins = 9;
+  rig.data->SaveData();
+  EXPECT_EQ(writes, 4);
+
+  // Nor does a save right after a load rewrite what was read.
+  rig.data->LoadData();
+  rig.data->SaveData();
+  EXPECT_EQ(writes, 4);
+}
+
 TEST_F(PlayerDataManagerTest, LoadSetsEveryValueAndTheBasicMoveIsAlwaysOwned) {
   SavedGame g = Distinctive();
   g.aquiredDanceMove0 = false;  // not read: the basic move is always owned

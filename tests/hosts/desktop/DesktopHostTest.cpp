@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -220,6 +222,53 @@ TEST_F(DesktopHostTest, AStillScreenIsPaintedOnceAndAChangeOrAnExposeIsPaintedAg
   EXPECT_EQ(reinterpret_cast<const Uint32*>(row)[400] & 0xffffffu, 0x00ff00u);
   SDL_FreeSurface(argb);
   SDL_FreeSurface(png);
+}
+
+TEST_F(DesktopHostTest, ThePictureKeptAfterAPaintIsTheListPaintedWhicheverItemsChanged) {
+  // A Paint right after a Shows that said no keeps the items that matched:
+  // what is kept must still be the whole list, after any change.
+  DrawListPainter& painter = host_->painter();
+  const Letterbox box = host_->box();
+  std::array<std::string, 40> names;
+  for (size_t i = 0; i < names.size(); ++i) names[i] = "label " + std::to_string(i);
+  DrawList list;
+  list.screenWidth = box.width;
+  list.screenHeight = box.height;
+  auto add = [&] {
+    DrawItem t;
+    t.kind = DrawItem::Kind::Text;
+    t.text = &names[list.items.size()];
+    t.position = {10.f * static_cast<float>(list.items.size()), 100};
+    t.size = {120, 30};
+    t.fontSize = 14;
+    list.items.push_back(t);
+  };
+  for (int i = 0; i < 3; ++i) add();
+  painter.Paint(list, box);
+  ASSERT_TRUE(painter.Shows(list, box));
+  auto repaint = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(painter.Shows(list, box));
+    painter.Paint(list, box);
+    EXPECT_TRUE(painter.Shows(list, box));
+  };
+  names[2] = "the last changed";
+  repaint("the last item changed");
+  names[0] = "the first changed";
+  repaint("an item before the last change");
+  while (list.items.size() < names.size()) add();
+  repaint("grown past the names held");
+  list.items.resize(2);
+  repaint("shrunk");
+  list.items[1].color = {1, 0, 0, 1};
+  repaint("a look changed");
+
+  // A list that matched, then changed and was painted without a Shows (an
+  // expose) is kept whole.
+  ASSERT_TRUE(painter.Shows(list, box));
+  names[1] = "changed unasked";
+  painter.Paint(list, box);
+  EXPECT_TRUE(painter.Shows(list, box));
 }
 
 }  // namespace
