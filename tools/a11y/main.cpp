@@ -65,14 +65,8 @@ bool ReadFrame(SDL_Renderer* renderer, CueImage& image) {
 
 bool SavePng(const CueImage& image, const std::string& path, Vision vision) {
   std::vector<uint32_t> out(image.pixels.size());
-  for (size_t i = 0; i < out.size(); ++i) {
-    const Linear c = Simulate(vision, ToLinear(image.pixels[i]));
-    auto encode = [](float l) {  // linear back to an 8-bit sRGB channel
-      const double s = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-      return static_cast<uint32_t>(std::lround(std::clamp(s, 0.0, 1.0) * 255));
-    };
-    out[i] = 0xff000000u | encode(c.r) << 16 | encode(c.g) << 8 | encode(c.b);
-  }
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = FromLinear(Simulate(vision, ToLinear(image.pixels[i])));
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), image.width, image.height, 32,
                                                       image.width * 4, SDL_PIXELFORMAT_ARGB8888);
   const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
