@@ -16,13 +16,12 @@
 // data folder to a fresh one, removed at the end.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
+#include "hosts/common/TempDataDir.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "tools/a11y/CueContrast.h"
 #include "tools/a11y/FlashMeter.h"
@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   if (mode != "flashes" && mode != "contrast") return Usage();
   std::vector<std::string> args(argv + 2, argv + argc);
   groove::host::RunnerOptions run;
+  run.screenWidth = 390;  // a phone's size, unless --screen says otherwise
+  run.screenHeight = 844;
   std::vector<std::string> rest;
   std::string error;
   if (!run.Parse(args, error, &rest)) {
@@ -125,30 +127,18 @@ int main(int argc, char** argv) {
   groove::DesktopHost::Options options;
   options.offscreen = true;
   options.audio = false;
-  options.windowWidth = 390;
-  options.windowHeight = 844;
-  for (const std::string& a : args)
-    if (a == "--screen") {
-      options.windowWidth = run.screenWidth;
-      options.windowHeight = run.screenHeight;
-    }
-  std::string freshData;
+  options.windowWidth = run.screenWidth;
+  options.windowHeight = run.screenHeight;
+  std::optional<groove::host::TempDataDir> freshData;
   if (run.dataDir.empty()) {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "groove-a11y-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::fprintf(stderr, "groove-a11y: cannot make a data folder in %s\n", pattern.c_str());
+    freshData.emplace("groove-a11y");
+    if (!freshData->made()) {
+      std::fprintf(stderr, "groove-a11y: cannot make a data folder in %s\n",
+                   freshData->path().c_str());
       return ScriptRunner::kUnreadable;
     }
-    run.dataDir = freshData = pattern;
+    run.dataDir = freshData->path();
   }
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() {
-      std::error_code ec;
-      if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-  } cleanup{freshData};
 
   groove::DesktopHost host;
   if (!host.Open(options)) {
