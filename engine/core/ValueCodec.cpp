@@ -64,6 +64,10 @@ float FiniteFloat(const Json& j) {
   return static_cast<float>(d);
 }
 
+bool FitsFloat(double v) {
+  return std::fabs(v) < 0x1.ffffffp127;
+}
+
 }  // namespace detail
 
 }  // namespace groove

@@ -51,6 +51,10 @@ std::string JsonTypeName(const Json& j);
 // A JSON number as a float; throws LoadError when it does not fit one (a float
 // of 1e39 would be infinity).
 float FiniteFloat(const Json& j);
+// Whether a number turns into a finite float: past the largest float plus half
+// its spacing, it rounds to infinity (and NaN fits nothing). Readers of text
+// that must write the float back as a number check with it.
+bool FitsFloat(double v);
 }  // namespace detail
 
 // A value type can bring its own JSON form (a button's click entry, say) by

@@ -2,7 +2,6 @@
 #include "hosts/common/PlaySession.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -69,14 +68,13 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
     // empty one that was asked for.
     std::error_code ec;
     if (options.dataDir.empty()) {
-      std::string pattern =
-          (fs::temp_directory_path(ec) / "freefall-groove-replay-XXXXXX").string();
-      if (!::mkdtemp(pattern.data())) {
-        error = "cannot make a data folder for the replay in " + pattern;
+      madeDataDir_.emplace("freefall-groove-replay");
+      if (!madeDataDir_->made()) {
+        error = "cannot make a data folder for the replay in " + madeDataDir_->path();
+        madeDataDir_.reset();
         return false;
       }
-      options.dataDir = pattern;
-      madeDataDir_ = pattern;
+      options.dataDir = madeDataDir_->path();
       err_ << "replay: data folder " << options.dataDir << " (removed at the end)\n";
     } else if (fs::exists(options.dataDir, ec) && !fs::is_empty(options.dataDir, ec)) {
       error = "the replay's data folder " + options.dataDir +
@@ -181,17 +179,10 @@ void PlaySession::Finish() {
 }
 
 PlaySession::~PlaySession() {
-  RemoveMadeDataDir();
-}
-
-void PlaySession::RemoveMadeDataDir() {
-  if (madeDataDir_.empty()) return;
-  std::error_code ec;
-  fs::remove_all(madeDataDir_, ec);
-  if (ec)
-    err_ << "replay: cannot remove the data folder " << madeDataDir_ << ": " << ec.message()
+  if (!madeDataDir_) return;
+  if (const std::error_code ec = madeDataDir_->Remove())
+    err_ << "replay: cannot remove the data folder " << madeDataDir_->path() << ": " << ec.message()
          << "\n";
-  madeDataDir_.clear();
 }
 
 }  // namespace groove::host

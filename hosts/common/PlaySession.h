@@ -8,12 +8,14 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/common/InputRecorder.h"
 #include "hosts/common/Recording.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
+#include "hosts/common/TempDataDir.h"
 
 namespace groove {
 class Runtime;
@@ -63,9 +65,7 @@ class PlaySession {
   std::unique_ptr<Recording> replay_;
   InputRecorder recorder_;
   int replayWidth_ = 0, replayHeight_ = 0;
-  std::string madeDataDir_;  // the fresh folder made for a replay
-
-  void RemoveMadeDataDir();
+  std::optional<TempDataDir> madeDataDir_;  // the fresh folder made for a replay
 };
 
 }  // namespace groove::host

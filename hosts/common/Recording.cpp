@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/core/ValueCodec.h"
 #include "engine/platform/Files.h"
 #include "hosts/common/ScriptRunner.h"
 
@@ -44,8 +45,7 @@ double Real(const std::string& s, const char* what) {
 // written back as "inf", which no reader takes.
 float RealFloat(const std::string& s, const char* what) {
   const double v = Real(s, what);
-  // Past the largest float plus half its spacing, a number rounds to infinity.
-  if (!(std::fabs(v) < 0x1.ffffffp127))
+  if (!detail::FitsFloat(v))
     throw Bad{std::string(what) + " is too large for a touch's coordinate: \"" + s + "\""};
   return static_cast<float>(v);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ValueCodec.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Touch.h"
 #include "engine/ui/UISystem.h"
@@ -205,7 +206,7 @@ class LineParser {
   }
   float Coord(size_t i) const {
     const double v = ParseNumber(t_[i].text, "a coordinate");
-    if (!(std::fabs(v) < 0x1.ffffffp127))  // rounds to a float's infinity
+    if (!detail::FitsFloat(v))
       throw SyntaxError{"a coordinate must fit a float, not " + t_[i].text};
     return static_cast<float>(v);
   }

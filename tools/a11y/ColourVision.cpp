@@ -68,6 +68,16 @@ Linear ToLinear(uint32_t argb) {
   return {t[(argb >> 16) & 0xff], t[(argb >> 8) & 0xff], t[argb & 0xff]};
 }
 
+uint8_t FromLinear(float l) {
+  const double s = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+  return static_cast<uint8_t>(std::lround(std::clamp(s, 0.0, 1.0) * 255));
+}
+
+uint32_t FromLinear(const Linear& c) {
+  return 0xff000000u | uint32_t{FromLinear(c.r)} << 16 | uint32_t{FromLinear(c.g)} << 8 |
+         uint32_t{FromLinear(c.b)};
+}
+
 float RelativeLuminance(const Linear& c) {
   return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
 }

@@ -20,6 +20,9 @@ const char* VisionName(Vision v);
 // An 8-bit sRGB channel in linear light (0..1), from a table.
 float ToLinear(uint8_t channel);
 Linear ToLinear(uint32_t argb);  // SDL's ARGB8888 word
+// Linear light (clamped to 0..1) back to the nearest 8-bit sRGB channel.
+uint8_t FromLinear(float linear);
+uint32_t FromLinear(const Linear& c);  // an opaque ARGB8888 word
 
 float RelativeLuminance(const Linear& c);
 // (lighter + 0.05) / (darker + 0.05): 1 to 21.

@@ -16,13 +16,12 @@
 // data folder to a fresh one, removed at the end.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "hosts/common/RunnerOptions.h"
 #include "hosts/common/ScriptRunner.h"
+#include "hosts/common/TempDataDir.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "tools/a11y/CueContrast.h"
 #include "tools/a11y/FlashMeter.h"
@@ -65,14 +65,8 @@ bool ReadFrame(SDL_Renderer* renderer, CueImage& image) {
 
 bool SavePng(const CueImage& image, const std::string& path, Vision vision) {
   std::vector<uint32_t> out(image.pixels.size());
-  for (size_t i = 0; i < out.size(); ++i) {
-    const Linear c = Simulate(vision, ToLinear(image.pixels[i]));
-    auto encode = [](float l) {  // linear back to an 8-bit sRGB channel
-      const double s = l <= 0.0031308 ? 12.92 * l : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
-      return static_cast<uint32_t>(std::lround(std::clamp(s, 0.0, 1.0) * 255));
-    };
-    out[i] = 0xff000000u | encode(c.r) << 16 | encode(c.g) << 8 | encode(c.b);
-  }
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = FromLinear(Simulate(vision, ToLinear(image.pixels[i])));
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), image.width, image.height, 32,
                                                       image.width * 4, SDL_PIXELFORMAT_ARGB8888);
   const bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
@@ -88,6 +82,8 @@ int main(int argc, char** argv) {
   if (mode != "flashes" && mode != "contrast") return Usage();
   std::vector<std::string> args(argv + 2, argv + argc);
   groove::host::RunnerOptions run;
+  run.screenWidth = 390;  // a phone's size, unless --screen says otherwise
+  run.screenHeight = 844;
   std::vector<std::string> rest;
   std::string error;
   if (!run.Parse(args, error, &rest)) {
@@ -131,30 +127,18 @@ int main(int argc, char** argv) {
   groove::DesktopHost::Options options;
   options.offscreen = true;
   options.audio = false;
-  options.windowWidth = 390;
-  options.windowHeight = 844;
-  for (const std::string& a : args)
-    if (a == "--screen") {
-      options.windowWidth = run.screenWidth;
-      options.windowHeight = run.screenHeight;
-    }
-  std::string freshData;
+  options.windowWidth = run.screenWidth;
+  options.windowHeight = run.screenHeight;
+  std::optional<groove::host::TempDataDir> freshData;
   if (run.dataDir.empty()) {
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "groove-a11y-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-      std::fprintf(stderr, "groove-a11y: cannot make a data folder in %s\n", pattern.c_str());
+    freshData.emplace("groove-a11y");
+    if (!freshData->made()) {
+      std::fprintf(stderr, "groove-a11y: cannot make a data folder in %s\n",
+                   freshData->path().c_str());
       return ScriptRunner::kUnreadable;
     }
-    run.dataDir = freshData = pattern;
+    run.dataDir = freshData->path();
   }
-  struct Cleanup {
-    std::string dir;
-    ~Cleanup() {
-      std::error_code ec;
-      if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-  } cleanup{freshData};
 
   groove::DesktopHost host;
   if (!host.Open(options)) {
