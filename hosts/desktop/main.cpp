@@ -39,14 +39,17 @@ void Usage(std::FILE* to) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  groove::DesktopHost::Options options;
   groove::host::RunnerOptions run;
+  // The window's size unless --screen names another.
+  run.screenWidth = options.windowWidth;
+  run.screenHeight = options.windowHeight;
   std::vector<std::string> rest;
   std::string error;
   if (!run.Parse(args, error, &rest)) {
     std::fprintf(stderr, "groove: %s\n", error.c_str());
     return ScriptRunner::kUnreadable;
   }
-  groove::DesktopHost::Options options;
   std::string screenshot;
   for (size_t i = 0; i < rest.size(); ++i) {
     const std::string& a = rest[i];
@@ -69,11 +72,8 @@ int main(int argc, char** argv) {
       return ScriptRunner::kUnreadable;
     }
   }
-  for (const std::string& a : args)
-    if (a == "--screen") {
-      options.windowWidth = run.screenWidth;
-      options.windowHeight = run.screenHeight;
-    }
+  options.windowWidth = run.screenWidth;
+  options.windowHeight = run.screenHeight;
   options.safeArea = run.safeArea;
 
   groove::host::PlaySession session(std::cout, std::cerr);
