@@ -114,8 +114,11 @@ bool WebAudio::MakeStretch() {
     groove_js_music_stretch(wanted[0], wanted[2], nullptr, 0);  // it cannot be streamed
     return true;
   }
+  // A track whose start the worker made is opened here at its first
+  // stretch from here, once the worker has stopped.
+  const std::string& name = names_[static_cast<std::size_t>(clip - 1)];
   const std::size_t frames =
-      streams_.Read(names_[static_cast<std::size_t>(clip - 1)], wanted[2], wanted[3], scratch_);
+      streams_.Open(name, rate_) ? streams_.Read(name, wanted[2], wanted[3], scratch_) : 0;
   groove_js_music_stretch(wanted[0], wanted[2], scratch_.data(), static_cast<int>(frames));
   return true;
 }
