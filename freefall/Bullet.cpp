@@ -1,8 +1,7 @@
 // Bullet aim and launch.
 #include "freefall/Bullet.h"
 
-#include <cmath>
-
+#include "engine/core/FloatMath.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "freefall/LookAt2D.h"
@@ -35,7 +34,7 @@ void Bullet::Start() {
   // Along the bullet's own rightward axis after the turn; the kick comes on
   // top, as it would if the physics step applied it after this.
   const float a = gameObject().rotation() * kDeg2Rad;
-  rb->velocity = {speed * std::cos(a), speed * std::sin(a)};
+  rb->velocity = {speed * Cos(a), speed * Sin(a)};
   rb->AddForce(kLaunchImpulse, ForceMode2D::Impulse);
 }
 

@@ -2,8 +2,7 @@
 // target and the facing angle that goes with it.
 #pragma once
 
-#include <cmath>
-
+#include "engine/core/FloatMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vec3.h"
 
@@ -13,7 +12,7 @@ namespace groove {
 // `self` along it and returns the angle in degrees.
 inline float LookAt2D(GameObject& self, Vec3& target, Vec3 own) {
   target = {target.x - own.x, target.y - own.y, 0};
-  const float angle = std::atan2(target.y, target.x) * 57.29578f;
+  const float angle = Atan2(target.y, target.x) * 57.29578f;
   self.localEulerAngles = {0, 0, 0};
   self.SetRotation(angle);
   return angle;

@@ -2,9 +2,9 @@
 #include "prototype/NubiControllerMobile.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/FloatMath.h"
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -50,7 +50,7 @@ void NubiControllerMobile::Awake() {
     rightLimit = leftLimit;
     return;
   }
-  const float width = std::tan(cam->fieldOfView * 0.5f * kDegToRad) * kViewDistance * cam->aspect();
+  const float width = Tan(cam->fieldOfView * 0.5f * kDegToRad) * kViewDistance * cam->aspect();
   log().Write(FloatText::Shortest(width));
   rightLimit = width - kEdgeMargin;
 }

@@ -2,8 +2,8 @@
 #include "engine/core/GameObject.h"
 
 #include <cassert>
-#include <cmath>
 
+#include "engine/core/FloatMath.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -80,7 +80,7 @@ Vec2 GameObject::TransformPoint(Vec2 p) const {
       continue;
     }
     float r = o->localEulerAngles.z * kDeg2Rad;
-    float c = std::cos(r), s = std::sin(r);
+    float c = Cos(r), s = Sin(r);
     p = Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + o->localPosition.xy();
   }
   return p;
@@ -90,7 +90,7 @@ Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
   Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   p -= localPosition.xy();
   float r = -localEulerAngles.z * kDeg2Rad;
-  float c = std::cos(r), s = std::sin(r);
+  float c = Cos(r), s = Sin(r);
   p = Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
   return Vec2{localScale.x != 0 ? p.x / localScale.x : 0,
               localScale.y != 0 ? p.y / localScale.y : 0};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/FloatMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -28,9 +29,9 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
   if (expand)
     return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
                     static_cast<float>(screenHeight) / referenceResolution.y);
-  float lw = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-  float lh = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, matchWidthOrHeight));
+  float lw = Log2(static_cast<float>(screenWidth) / referenceResolution.x);
+  float lh = Log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  return Exp2(Lerp(lw, lh, matchWidthOrHeight));
 }
 
 float Canvas::scaleFactor() const {

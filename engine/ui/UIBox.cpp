@@ -1,8 +1,7 @@
 // Hit test of a placed UI rectangle.
 #include "engine/ui/UIBox.h"
 
-#include <cmath>
-
+#include "engine/core/FloatMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -16,7 +15,7 @@ bool UIBox::Contains(Vec2 p) const {
   if (rotation != 0) {  // into the rectangle's own axes, about the pivot
     Vec2 c = PivotPoint();
     float r = -rotation * kDeg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs = Cos(r), sn = Sin(r);
     Vec2 d = p - c;
     p = c + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
   }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/FloatMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -148,7 +149,7 @@ class UILayout {
     s.max = s.min + size;
     Vec2 es{rt.localScale.x * go.localScale.x, rt.localScale.y * go.localScale.y};
     float er = rt.localRotation + go.localEulerAngles.z;
-    float r = er * kDeg2Rad, c = std::cos(r), sn = std::sin(r);
+    float r = er * kDeg2Rad, c = Cos(r), sn = Sin(r);
     Vec2 ax{c * es.x, sn * es.x}, ay{-sn * es.y, c * es.y};
     s.fx = parent.fx * ax.x + parent.fy * ax.y;
     s.fy = parent.fx * ay.x + parent.fy * ay.y;
@@ -466,7 +467,7 @@ bool UISystem::ScreenRect(GameObject& object, Vec2& min, Vec2& max) {
   Vec2 centre = box.min + half;
   if (box.rotation != 0) {
     Vec2 p = box.PivotPoint(), d = centre - p;
-    float r = box.rotation * kDeg2Rad, c = std::cos(r), s = std::sin(r);
+    float r = box.rotation * kDeg2Rad, c = Cos(r), s = Sin(r);
     centre = p + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
   }
   min = centre - half;
