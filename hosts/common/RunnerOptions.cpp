@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/audio/Synth.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Runtime.h"
@@ -162,6 +163,18 @@ bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& erro
     return false;
   }
   runtime.assets().SetRoot(fs::absolute(root, ec).lexically_normal().string());
+  // The synthesizer reads its songs from the build's asset folder unless it
+  // is handed them: a folder given with --assets that has songs gives its
+  // own (the web build's runner for node has no build folder to read).
+  if (!assets.empty() && fs::exists(runtime.assets().Path(audio::Synth::kSongsFile), ec)) {
+    try {
+      audio::Synth::LoadSongs(runtime.assets().ReadJsonFile(audio::Synth::kSongsFile).dump(),
+                              audio::Synth::kSongsFile);
+    } catch (const LoadError& e) {
+      error = e.what();
+      return false;
+    }
+  }
   runtime.files.SetRoot(dataDir.empty() ? DefaultDataDir() : dataDir);
   runtime.SetScreen(screenWidth, screenHeight);
   runtime.SetSafeArea(safeArea);
