@@ -216,7 +216,9 @@ void PhysicsWorld::Sort(bool alongY) {
       order_.push_back(static_cast<uint32_t>(i));
     }
     orderAlongY_ = alongY;
-    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return lo(a) < lo(b); });
+    // Equal starts in entry order, so every build's std::sort gives one order.
+    std::sort(order_.begin(), order_.end(),
+              [&](uint32_t a, uint32_t b) { return lo(a) < lo(b) || (lo(a) == lo(b) && a < b); });
   } else {
     // A stable sort of the last order: equal starts keep their last order.
     sortKeys_.resize(order_.size());
