@@ -85,7 +85,7 @@ Reduced ReduceLarge(float x) {
     f = (U128{1} << 94) - f;
     ++quadrant;
   }
-  // f < 2^93: its top 53 bits and the rest are each exact in a double.
+  // f is at most 2^93: its top 53 bits and the rest are each exact in a double.
   const double top = static_cast<double>(static_cast<uint64_t>(f >> 40));
   const double rest = static_cast<double>(static_cast<uint64_t>(f & ((U128{1} << 40) - 1)));
   double r = (top * 0x1p40 + rest) * 0x1p-94 * kPiOver2;

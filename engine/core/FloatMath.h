@@ -7,8 +7,8 @@
 // float in, float out, worked in double with nothing but +, -, *, / (exact
 // IEEE operations, with contraction into fused multiply-adds turned off in
 // every toolchain), so every build gets the same bits. Each is within one
-// unit in the last place of the exact result (tests/engine/core/
-// FloatMathTest.cpp holds them to that against the standard library).
+// unit in the last place of the exact result (tests/engine/FloatMathTest.cpp
+// holds them to that against the standard library).
 //
 // sqrt, floor, ceil, round, trunc, fmod and fabs need no copy: IEEE defines
 // their result exactly, and every library returns it. The painting and the
