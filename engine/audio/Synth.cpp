@@ -673,6 +673,12 @@ enum class Op : std::uint8_t {
   kSub,
   kMul,
   kDiv,
+  kAddNumber,  // with its value on the right: x + value
+  kSubNumber,
+  kMulNumber,
+  kDivNumber,
+  kNumberSub,  // on the left: value - x
+  kNumberDiv,
   kSin,
   kSqrt,
   kAbs,
@@ -795,6 +801,24 @@ class SoundRun {
           break;
         case Op::kDiv:
           v = a[0] / a[1];
+          break;
+        case Op::kAddNumber:
+          v = a[0] + s.value;
+          break;
+        case Op::kSubNumber:
+          v = a[0] - s.value;
+          break;
+        case Op::kMulNumber:
+          v = a[0] * s.value;
+          break;
+        case Op::kDivNumber:
+          v = a[0] / s.value;
+          break;
+        case Op::kNumberSub:
+          v = s.value - a[0];
+          break;
+        case Op::kNumberDiv:
+          v = s.value / a[0];
           break;
         case Op::kSin:
           v = std::sin(a[0]);
@@ -962,9 +986,46 @@ class SoundCompiler {
     if (++nesting_ > kMaxDepth) Fail("too deeply nested");
   }
   void Emit(Step s) {
+    if (Fold(s)) return;
     sound_.steps.push_back(s);
     depth_ += 1 - s.args;
     if (depth_ > kMaxDepth) Fail("too deeply nested");
+  }
+
+  // Most steps are a number and what it is added to or multiplied by: the
+  // two become one step, or a number where both are numbers. Each gives the
+  // very value the two steps would.
+  bool Fold(const Step& s) {
+    std::vector<Step>& steps = sound_.steps;
+    const std::size_t n = steps.size();
+    auto is = [&](std::size_t back, Op op) { return n >= back && steps[n - back].op == op; };
+    if (s.op == Op::kNeg && is(1, Op::kNumber)) {
+      steps[n - 1].value = -steps[n - 1].value;
+      return true;
+    }
+    static constexpr std::array<Op, 4> kBinary = {Op::kAdd, Op::kSub, Op::kMul, Op::kDiv};
+    static constexpr std::array<Op, 4> kRight = {Op::kAddNumber, Op::kSubNumber, Op::kMulNumber,
+                                                 Op::kDivNumber};
+    static constexpr std::array<Op, 4> kLeft = {Op::kAddNumber, Op::kNumberSub, Op::kMulNumber,
+                                                Op::kNumberDiv};
+    const auto i =
+        static_cast<std::size_t>(std::find(kBinary.begin(), kBinary.end(), s.op) - kBinary.begin());
+    if (i == kBinary.size()) return false;
+    if (is(1, Op::kNumber) && is(2, Op::kNumber)) {
+      const double a = steps[n - 2].value, b = steps[n - 1].value;
+      steps[n - 2].value = std::array<double, 4>{a + b, a - b, a * b, a / b}[i];
+      steps.pop_back();
+    } else if (is(1, Op::kNumber)) {
+      steps[n - 1] = {kRight[i], 1, 0, steps[n - 1].value};
+    } else if (is(2, Op::kNumber) && is(1, Op::kName)) {
+      const double value = steps[n - 2].value;
+      steps[n - 2] = steps[n - 1];
+      steps[n - 1] = {kLeft[i], 1, 0, value};
+    } else {
+      return false;
+    }
+    --depth_;  // two values became one, as the step would have left them
+    return true;
   }
 
   void Expression() {
