@@ -1028,34 +1028,18 @@ class SoundCompiler {
     return true;
   }
 
-  void Expression() {
-    Term();
+  // A run of operands joined by either of two operators, from the left.
+  void Chain(void (SoundCompiler::*operand)(), const std::array<std::pair<char, Op>, 2>& ops) {
+    (this->*operand)();
     for (;;) {
-      if (Next('+')) {
-        Term();
-        Emit({Op::kAdd, 2});
-      } else if (Next('-')) {
-        Term();
-        Emit({Op::kSub, 2});
-      } else {
-        return;
-      }
+      auto op = std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return Next(o.first); });
+      if (op == ops.end()) return;
+      (this->*operand)();
+      Emit({op->second, 2});
     }
   }
-  void Term() {
-    Unary();
-    for (;;) {
-      if (Next('*')) {
-        Unary();
-        Emit({Op::kMul, 2});
-      } else if (Next('/')) {
-        Unary();
-        Emit({Op::kDiv, 2});
-      } else {
-        return;
-      }
-    }
-  }
+  void Expression() { Chain(&SoundCompiler::Term, {{{'+', Op::kAdd}, {'-', Op::kSub}}}); }
+  void Term() { Chain(&SoundCompiler::Unary, {{{'*', Op::kMul}, {'/', Op::kDiv}}}); }
   void Unary() {
     if (Next('-')) {
       Nest();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -305,6 +306,22 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
+// Each file is refused by `load`, with a message that starts with the
+// file's name and holds the words wanted.
+void ExpectEachRefused(void (*load)(std::string_view, const std::string&), const std::string& file,
+                       const std::vector<std::pair<std::string, std::string>>& cases) {
+  for (const auto& [json, wanted] : cases) {
+    try {
+      load(json, file);
+      ADD_FAILURE() << "accepted: " << json;
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos)
+          << "wanted \"" << wanted << "\" in: " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(file + ": ", 0), 0u) << e.what();
+    }
+  }
+}
+
 // A bad song file is refused whole, and the message names the file and the
 // field; the songs in use stay.
 TEST(SynthTest, ABadSongFileNamesTheFileAndTheField) {
@@ -332,16 +349,7 @@ TEST(SynthTest, ABadSongFileNamesTheFileAndTheField) {
       {SongFile(Replaced(kGoodSong, "music_test", "sfx_coin")),
        "songs[0]: \"sfx_coin\" is an effect's name"},
   };
-  for (const auto& [json, wanted] : cases) {
-    try {
-      Synth::LoadSongs(json, "audio/songs.json");
-      ADD_FAILURE() << "accepted: " << json;
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos)
-          << "wanted \"" << wanted << "\" in: " << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("audio/songs.json: ", 0), 0u) << e.what();
-    }
-  }
+  ExpectEachRefused(&Synth::LoadSongs, "audio/songs.json", cases);
   EXPECT_EQ(Synth::ClipLength("music_normal"), normal);
 }
 
@@ -386,16 +394,7 @@ TEST(SynthTest, ABadEffectsFileNamesTheFileAndTheField) {
       {EffectFile(Replaced(kGoodEffect, "sfx_test", "music_boss")),
        "effects[0]: \"music_boss\" is a song's name"},
   };
-  for (const auto& [json, wanted] : cases) {
-    try {
-      Synth::LoadEffects(json, "audio/effects.json");
-      ADD_FAILURE() << "accepted: " << json;
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos)
-          << "wanted \"" << wanted << "\" in: " << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("audio/effects.json: ", 0), 0u) << e.what();
-    }
-  }
+  ExpectEachRefused(&Synth::LoadEffects, "audio/effects.json", cases);
   EXPECT_EQ(Synth::ClipLength("sfx_coin"), coin);
 }
 
