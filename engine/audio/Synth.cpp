@@ -731,8 +731,9 @@ constexpr int kMaxDepth = 32;
 struct Step {
   Op op = Op::kNumber;
   std::uint8_t args = 0;
-  std::uint16_t slot = 0;  // a value's (kName, kStore) or a memory's
-  double value = 0.0;      // kNumber's
+  std::uint16_t slot = 0;    // a value's (kName, kStore)
+  std::uint16_t memory = 0;  // a function's with a memory
+  double value = 0.0;        // kNumber's
 };
 
 struct Sound {
@@ -775,7 +776,7 @@ class SoundRun {
     std::size_t n = 0;
     for (const Step& s : sound_.steps) {
       double* a = stack.data() + (n - s.args);  // the function's values
-      Memory& m = memory_[s.slot];
+      Memory& m = memory_[s.memory];
       double v = 0.0;
       switch (s.op) {
         case Op::kNumber:
@@ -1016,11 +1017,11 @@ class SoundCompiler {
       steps[n - 2].value = std::array<double, 4>{a + b, a - b, a * b, a / b}[i];
       steps.pop_back();
     } else if (is(1, Op::kNumber)) {
-      steps[n - 1] = {kRight[i], 1, 0, steps[n - 1].value};
+      steps[n - 1] = {kRight[i], 1, 0, 0, steps[n - 1].value};
     } else if (is(2, Op::kNumber) && is(1, Op::kName)) {
       const double value = steps[n - 2].value;
       steps[n - 2] = steps[n - 1];
-      steps[n - 1] = {kLeft[i], 1, 0, value};
+      steps[n - 1] = {kLeft[i], 1, 0, 0, value};
     } else {
       return false;
     }
@@ -1066,7 +1067,7 @@ class SoundCompiler {
     const std::string name = Identifier();
     if (name.empty()) Fail("\"" + std::string(1, c) + "\" is not a value");
     if (Next('(')) return Call(name, at);
-    if (name == "pi") return Emit({Op::kNumber, 0, 0, kPi});
+    if (name == "pi") return Emit({Op::kNumber, 0, 0, 0, kPi});
     auto it = std::find(names_.begin(), names_.end(), name);
     if (it == names_.end()) {
       pos_ = at;
@@ -1092,7 +1093,7 @@ class SoundCompiler {
       pos_ = from;
       Fail("\"" + digits + "\" is not a number");
     }
-    Emit({Op::kNumber, 0, 0, v});
+    Emit({Op::kNumber, 0, 0, 0, v});
   }
   void Call(const std::string& name, std::size_t at) {
     auto f = std::find_if(kFunctions.begin(), kFunctions.end(),
@@ -1117,8 +1118,8 @@ class SoundCompiler {
            (f->most > f->least ? " to " + std::to_string(f->most) : "") +
            (f->most == 1 ? " value" : " values") + ", not " + std::to_string(args));
     }
-    Emit(
-        {f->op, static_cast<std::uint8_t>(args), f->memory ? sound_.memories++ : std::uint16_t{0}});
+    Emit({f->op, static_cast<std::uint8_t>(args), 0,
+          f->memory ? sound_.memories++ : std::uint16_t{0}});
   }
 
   Sound& sound_;
