@@ -889,7 +889,11 @@ class SoundRun {
       n -= s.args;
       stack[n++] = v;
     }
-    return {values_[sound_.left], values_[sound_.right]};
+    // A value that is no number (the root of a negative, 0 / 0) plays as
+    // silence, and none goes past +-1000, far over any sound's: a formula
+    // gone wrong leaves the rest of the clip as it is.
+    auto played = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1000.0, 1000.0); };
+    return {played(values_[sound_.left]), played(values_[sound_.right])};
   }
 
  private:
@@ -912,12 +916,18 @@ class SoundCompiler {
     for (std::string_view g : kGivenNames) names_.emplace_back(g);
   }
 
+  // What a sound may hold, which keeps its values and memories countable.
+  static constexpr std::size_t kMaxLines = 64;
+  static constexpr std::size_t kMaxLineLength = 400;
+
   void Line(std::string_view text, const std::string& where) {
     text_ = text;
     pos_ = 0;
     where_ = &where;
     depth_ = 0;
     nesting_ = 0;
+    if (text.size() > kMaxLineLength)
+      Fail("longer than " + std::to_string(kMaxLineLength) + " characters");
     const std::string name = Identifier();
     if (name.empty()) Fail("a line starts with the name it gives its value");
     if (IsTaken(name)) Fail("\"" + name + "\" is already a name");
@@ -1402,6 +1412,9 @@ class EffectReader : Reader {
     Sound sound;
     sound.release = Number(s, "release", where, 0, 10, 0.0);
     const std::vector<std::string> lines = Texts(s, "sound", where);
+    if (lines.size() > SoundCompiler::kMaxLines)
+      Fail(where + ".sound", "has " + std::to_string(lines.size()) + " lines, at most " +
+                                 std::to_string(SoundCompiler::kMaxLines));
     SoundCompiler compiler(sound);
     for (std::size_t i = 0; i < lines.size(); ++i)
       compiler.Line(lines[i], where + ".sound[" + std::to_string(i) + "]");

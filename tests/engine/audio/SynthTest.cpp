@@ -398,6 +398,28 @@ TEST(SynthTest, ABadEffectsFileNamesTheFileAndTheField) {
   EXPECT_EQ(Synth::ClipLength("sfx_coin"), coin);
 }
 
+// A formula that gives no number plays as silence, and one that runs away
+// is held: the clip is still made, and its other voices heard.
+TEST(SynthTest, ASoundGoneWrongLeavesTheRestOfTheClip) {
+  const auto effect = [](const std::string& out) {
+    return R"j({"effects": [{"name": "sfx_test", "seconds": 0.3, "voices": [)j"
+           R"j({"held": 0.2, "sound": [")j" +
+           out + R"j("]}, {"instrument": "kick", "at": 0.1, "held": 0.1}]}]})j";
+  };
+  Synth::LoadEffects(effect("out = 0"), "audio/effects.json");
+  std::vector<int16_t> kick, got;
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, kick));
+  Synth::LoadEffects(effect("out = sqrt(-1 - x)"), "audio/effects.json");
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, got));
+  EXPECT_EQ(got, kick);
+  Synth::LoadEffects(effect("out = pow(10, 400) * sine(440)"), "audio/effects.json");
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, got));
+  ASSERT_EQ(got.size(), kick.size());
+  int peak = 0;
+  for (int16_t v : got) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_EQ(peak, 27852);  // the runaway voice, levelled as every effect is
+}
+
 // The web's sound worker gets the files' text: the same files handed over
 // play the same samples as read from the asset folder, and a good effects
 // file replaces the effects and keeps the music.
