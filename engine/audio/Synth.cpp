@@ -1,8 +1,8 @@
 // A tiny sequencer and a handful of instruments that write the game's music
 // and effects into a float stereo mix. Songs are tables of sixteenth-note
-// steps, read from their asset file; effects are short scripts of notes and
-// sweeps. Music is mixed on a circular buffer (tails wrap to the start),
-// which is what makes the loops join without a click.
+// steps, effects lists of notes and of voices written as formulas, both read
+// from their asset files. Music is mixed on a circular buffer (tails wrap to
+// the start), which is what makes the loops join without a click.
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -439,7 +440,7 @@ void Keys(Bus& bus, const Note& n) {
   });
 }
 
-// Inharmonic partials give the glassy ring of the coins and chimes.
+// Inharmonic partials give the glassy ring of chimes.
 void Bell(Bus& bus, const Note& n) {
   const double rate = bus.rate;
   Phase p1, p2, p3;
@@ -482,19 +483,24 @@ enum class Part {
   kMelody,     // space-separated tokens: note name ("C#5"), '-' hold, '.' rest
 };
 
-struct Track;
-using Player = void (*)(Bus&, const Note&, const Track&);
+// An instrument and the settings some of them take.
+struct Timbre;
+using Player = void (*)(Bus&, const Note&, const Timbre&);
+
+struct Timbre {
+  Player play = nullptr;
+  int decay = 0, lengthMs = 0;  // a hat's
+  int cutoff = 0;               // a pad's
+};
 
 struct Track {
   Part part = Part::kDrum;
-  Player play = nullptr;  // the instrument
-  int base = 0;           // lowest MIDI note tones are placed from (not used by drums)
+  Timbre timbre;
+  int base = 0;  // lowest MIDI note tones are placed from (not used by drums)
   double gain = 0.0;
   double pan = 0.0;
   double spread = 0.0;  // alternate steps pan this far either side of `pan`
   double send = 0.0;
-  int decay = 0, lengthMs = 0;    // a hat's
-  int cutoff = 0;                 // a pad's
   std::vector<std::string> bars;  // cycled over the song
 };
 
@@ -604,7 +610,7 @@ void PlaySong(Bus& bus, const Song& song) {
         switch (track.part) {
           case Part::kDrum:
             n.velocity *= tok == "o" ? 0.5 : 1.0;
-            track.play(bus, n, track);
+            track.timbre.play(bus, n, track.timbre);
             break;
           case Part::kChordTone: {
             const int root = Place(chord.root, track.base);
@@ -629,18 +635,18 @@ void PlaySong(Bus& bus, const Song& song) {
                 assert(false && "unknown chord tone");
             }
             n.hz = MidiToHz(root + offset);
-            track.play(bus, n, track);
+            track.timbre.play(bus, n, track.timbre);
             break;
           }
           case Part::kChord:
             n.hz = MidiToHz(Place(chord.root, track.base));
             n.hz2 = MidiToHz(Place((chord.root + chord.third) % 12, track.base));
             n.hz3 = MidiToHz(Place((chord.root + 7) % 12, track.base));
-            track.play(bus, n, track);
+            track.timbre.play(bus, n, track.timbre);
             break;
           case Part::kMelody:
             n.hz = MidiToHz(NoteNumber(tok));
-            track.play(bus, n, track);
+            track.timbre.play(bus, n, track.timbre);
             break;
         }
       }
@@ -648,279 +654,560 @@ void PlaySong(Bus& bus, const Song& song) {
   }
 }
 
-// --- Effects ---------------------------------------------------------------
+// --- Sounds: voices written as formulas (docs/audio-format.md) -------------
 
-void RenderClick(Bus& bus) {
-  const double rate = bus.rate;
-  Phase hi, lo;
-  const double f1 = std::exp(-90.0 / rate), f2 = std::exp(-60.0 / rate),
-               f3 = std::exp(-400.0 / rate);
-  double a1 = 0.7, a2 = 0.5, a3 = 0.3;
-  Voice(bus, Note{}, 0.07, [&](double) {
-    const double v =
-        Sine(hi.Step(2200.0, rate)) * a1 + Sine(lo.Step(620.0, rate)) * a2 + bus.rng.Next() * a3;
-    a1 *= f1;
-    a2 *= f2;
-    a3 *= f3;
-    return Mono(v);
-  });
-}
+// A sound is a few lines, `name = formula`, worked out in order at every
+// sample; it plays its line `out` on both sides, or `left` and `right`. A
+// formula names the values below, the lines above it, and functions, some
+// with a memory of their own (an oscillator's phase, a filter's state): one
+// memory for each place such a function is written.
+enum Given : std::uint16_t { kTime, kPosition, kPitch, kHeld, kRate, kGivenCount };
+constexpr std::array<std::string_view, kGivenCount> kGivenNames = {"t", "x", "hz", "held", "rate"};
 
-// Square blip for the first note, then the held upper note: the classic
-// "got it" interval of a fourth.
-void Blip(Bus& bus, const Note& n, double decay) {
-  const double rate = bus.rate;
-  Phase ph;
-  LowPass lp;
-  lp.Set(5000.0, rate);
-  const double fade = std::exp(-decay / rate);
-  double amp = 1.0;
-  Voice(bus, n, n.length, [&](double) {
-    const double v = lp(Pulse(ph.Step(n.hz, rate), n.hz / rate, 0.5)) * amp;
-    amp *= fade;
-    return Mono(v);
-  });
-}
-
-void RenderCoin(Bus& bus) {
-  Blip(bus, {0.0, 0.075, MidiToHz(83), 0.5, -0.1, 0.0}, 2.0);  // B5
-  Blip(bus, {0.075, 0.36, MidiToHz(88), 0.5, 0.1, 0.0}, 8.0);  // E6
-}
-
-void RenderRewardCoin(Bus& bus) {
-  const std::array<int, 4> arp = {88, 92, 95, 100};  // E major, rising
-  for (std::size_t i = 0; i < arp.size(); ++i) {
-    const double pan = -0.5 + static_cast<double>(i) / 3.0;
-    Bell(bus, {0.05 * static_cast<double>(i), 0.6, MidiToHz(arp[i]), 0.45, pan, 0.35});
-  }
-  // Sparkles: high pings scattered in time and across the stereo field.
-  Rng sparkle;
-  for (int i = 0; i < 10; ++i) {
-    const double when = 0.15 + 0.045 * i + 0.02 * sparkle.Next();
-    const double hz = 3000.0 + 1500.0 * (sparkle.Next() + 1.0);
-    Bell(bus, {when, 0.2, hz, 0.12 * (1.0 - i / 12.0), sparkle.Next() * 0.8, 0.3});
-  }
-}
-
-void RenderGesture(Bus& bus) {
-  const double rate = bus.rate;
-  LowPass lp;
-  HighPass hp;
-  std::size_t k = 0;
-  // Whoosh: filtered noise whose band rises and sweeps left to right.
-  Voice(bus, Note{}, 0.45, [&](double t) {
-    const double x = t / 0.45;
-    if (k++ % 16 == 0) {
-      lp.Set(600.0 + 6000.0 * x, rate);
-      hp.Set(300.0 + 2500.0 * x, rate);
-    }
-    const double v = hp(lp(bus.rng.Next())) * std::sin(kPi * x) * 1.4;
-    const double pan = (x - 0.5) * 1.2;
-    return Stereo{v * (1.0 - pan) * 0.7, v * (1.0 + pan) * 0.7};
-  });
-  Bell(bus, {0.12, 0.4, MidiToHz(84), 0.4, -0.2, 0.3});  // C6
-  Bell(bus, {0.22, 0.38, MidiToHz(91), 0.4, 0.2, 0.3});  // G6
-}
-
-void RenderDrillHit(Bus& bus) {
-  const double rate = bus.rate;
-  Kick(bus, {0.0, 0.1, 0.0, 0.8, 0.0, 0.0});
-  Phase gate, ring1, ring2;
-  const double fade = std::exp(-9.0 / rate);
-  const double ringFade = std::exp(-22.0 / rate);
-  double amp = 1.0, ringAmp = 0.35, held = 0.0;
-  std::size_t k = 0;
-  const auto holdEvery = static_cast<std::size_t>(std::max(1, bus.rate / 5000));
-  // Sample-and-hold noise is gritty; the 55 Hz gate makes it rattle like
-  // debris.
-  Voice(bus, Note{}, 0.48, [&](double) {
-    if (k++ % holdEvery == 0) held = bus.rng.Next();
-    const double crush = std::copysign(std::sqrt(std::abs(held)), held);
-    const double rattle = 0.6 + 0.4 * (gate.Step(55.0, rate) < 0.5 ? 1.0 : -1.0);
-    const double metal = Pulse(ring1.Step(310.0, rate), 310.0 / rate, 0.5) +
-                         Pulse(ring2.Step(467.0, rate), 467.0 / rate, 0.5);
-    const double v = crush * amp * rattle * 0.7 + metal * ringAmp * 0.5;
-    amp *= fade;
-    ringAmp *= ringFade;
-    return Stereo{v, 0.85 * v + 0.15 * crush * amp};
-  });
-}
-
-void RenderIntroLetters(Bus& bus) {
-  const double step = 0.09;
-  for (int i = 0; i < 4; ++i) {
-    Snare(bus, {step * i, step, 0.0, 0.35 + 0.15 * i, 0.1 * (i - 1.5), 0.1});
-  }
-  Tom(bus, {step * 4, step, 200.0, 0.8, 0.3, 0.0});
-  Tom(bus, {step * 5, step, 140.0, 0.8, -0.3, 0.0});
-  const double hit = step * 6;
-  Kick(bus, {hit, 0.1, 0.0, 1.0, 0.0, 0.0});
-  Crash(bus, {hit, 0.1, 0.0, 0.25, 0.0, 0.0});
-  for (int midi : {48, 60, 64, 67, 72}) {  // C major stab
-    Brass(bus, {hit, 0.22, MidiToHz(midi), 0.25, (midi - 60) / 16.0, 0.3});
-  }
-}
-
-// Four sinking trombone notes, each opened and closed by a wah filter; the last
-// one wobbles.
-void RenderDeath(Bus& bus) {
-  const double rate = bus.rate;
-  Snare(bus, {0.0, 0.1, 0.0, 0.5, 0.0, 0.0});
-  Kick(bus, {0.0, 0.1, 0.0, 0.7, 0.0, 0.0});
-  const std::array<int, 4> notes = {67, 66, 65, 64};  // G4 F#4 F4 E4
-  for (std::size_t i = 0; i < notes.size(); ++i) {
-    const bool last = i + 1 == notes.size();
-    const double held = last ? 0.6 : 0.2;
-    const double hz = MidiToHz(notes[i]);
-    Phase a, b, lfo;
-    LowPass lp;
-    std::size_t k = 0;
-    Voice(
-        bus, {0.08 + 0.24 * static_cast<double>(i), held, hz, 0.5, 0.0, 0.25}, held + 0.1,
-        [&](double t) {
-          const double wobble = last ? Sine(lfo.Step(6.0, rate)) : 0.0;
-          const double bend = last ? std::pow(2.0, -t * 0.25) : 1.0;
-          const double f = hz * bend * (1.0 + 0.01 * wobble);
-          if (k++ % 16 == 0) {
-            const double open = last ? 0.5 + 0.5 * wobble : std::sin(kPi * std::min(1.0, t / held));
-            lp.Set(300.0 + 2000.0 * open, rate);
-          }
-          const double v = Saw(a.Step(f, rate), f / rate) + Saw(b.Step(f * 0.996, rate), f / rate);
-          return Mono(lp(v) * 0.5 * Adsr(t, held, 0.02, 0.05, 0.85, 0.1));
-        });
-  }
-}
-
-void RenderBossBeam(Bus& bus) {
-  const double rate = bus.rate;
-  const double charge = 0.9;
-  Phase l, r, lfo;
-  LowPass lpl, lpr;
-  std::size_t k = 0;
-  // Charge: pitch, brightness, wobble speed and width all climb together.
-  Voice(bus, {0.0, charge, 0.0, 0.6, 0.0, 0.2}, charge, [&](double t) {
-    const double x = t / charge;
-    const double hz = 110.0 * std::pow(8.0, x * x);
-    const double wob = 1.0 + 0.03 * Sine(lfo.Step(6.0 + 30.0 * x, rate));
-    if (k++ % 16 == 0) {
-      lpl.Set(400.0 + 5000.0 * x, rate);
-      lpr.Set(400.0 + 5000.0 * x, rate);
-    }
-    const double detune = 1.0 + 0.01 * x;
-    const double vl = lpl(Saw(l.Step(hz * wob * detune, rate), hz / rate));
-    const double vr = lpr(Pulse(r.Step(hz * wob / detune, rate), hz / rate, 0.4));
-    const double amp = 0.2 + 0.8 * x;
-    return Stereo{vl * amp, vr * amp};
-  });
-  // Zap: a bright falling pulse with a noise spray.
-  Phase z;
-  const double fall = std::exp(-9.0 / rate);
-  const double fade = std::exp(-8.0 / rate);
-  double pitch = 1.0, amp = 1.0;
-  Voice(bus, {charge, 0.45, 0.0, 0.7, 0.0, 0.3}, 0.45, [&](double) {
-    const double hz = 200.0 + 1800.0 * pitch;
-    const double v = Pulse(z.Step(hz, rate), hz / rate, 0.5) * 0.7 + bus.rng.Next() * 0.35;
-    pitch *= fall;
-    amp *= fade;
-    return Mono(v * amp);
-  });
-}
-
-void RenderWin(Bus& bus) {
-  struct Hit {
-    double at, held;
-    int midi;
-  };
-  const std::array<Hit, 6> fanfare = {{{0.0, 0.11, 67},
-                                       {0.12, 0.11, 72},
-                                       {0.24, 0.11, 76},
-                                       {0.36, 0.22, 79},
-                                       {0.6, 0.11, 76},
-                                       {0.72, 0.75, 79}}};
-  for (const Hit& h : fanfare) Brass(bus, {h.at, h.held, MidiToHz(h.midi), 0.45, 0.0, 0.3});
-  for (int midi : {48, 60, 64, 67}) {  // the final chord under the top note
-    Brass(bus, {0.72, 0.75, MidiToHz(midi), 0.22, (midi - 58) / 14.0, 0.2});
-  }
-  Kick(bus, {0.72, 0.1, 0.0, 0.7, 0.0, 0.0});
-  Crash(bus, {0.72, 0.1, 0.0, 0.2, 0.0, 0.0});
-  Snare(bus, {0.6, 0.1, 0.0, 0.3, 0.0, 0.0});
-}
-
-// --- Clip table and mastering ----------------------------------------------
-
-// The effects, made from code.
-struct EffectDef {
-  std::string_view name;
-  double seconds;
-  void (*render)(Bus&);
-  // Decibels under the common peak. Peaks alone make a dense, bright sound
-  // such as the coin far louder than a sparse one, so each effect is set
-  // here by ear and by its RMS to sit level with the others; the frequent
-  // ones a little under, so a streak of them does not cover the music.
-  double levelDb = 0.0;
+enum class Op : std::uint8_t {
+  kNumber,  // pushes its value
+  kName,    // pushes a given value or a line's
+  kStore,   // pops a line's value
+  kNeg,
+  kAdd,
+  kSub,
+  kMul,
+  kDiv,
+  kAddNumber,  // with its value on the right: x + value
+  kSubNumber,
+  kMulNumber,
+  kDivNumber,
+  kNumberSub,  // on the left: value - x
+  kNumberDiv,
+  kSin,
+  kSqrt,
+  kAbs,
+  kSign,
+  kExp,
+  kPow,
+  kMin,
+  kMax,
+  kAdsr,
+  kSine,  // from here on, with a memory each
+  kSaw,
+  kPulse,
+  kSquare,
+  kNoise,
+  kFade,
+  kLowPass,
+  kHighPass,
 };
 
-const std::array<EffectDef, 9>& Effects() {
-  static const std::array<EffectDef, 9> effects = {{
-      {"sfx_click", 0.08, RenderClick},
-      {"sfx_coin", 0.45, RenderCoin, -10.0},
-      {"sfx_reward_coin", 0.85, RenderRewardCoin, -1.0},
-      {"sfx_gesture", 0.65, RenderGesture},
-      {"sfx_drill_hit", 0.5, RenderDrillHit},
-      {"sfx_intro_letters", 1.4, RenderIntroLetters},
-      {"sfx_death", 1.5, RenderDeath},
-      {"sfx_boss_beam", 1.4, RenderBossBeam, -4.5},
-      {"sfx_win", 1.8, RenderWin},
-  }};
-  return effects;
+struct Function {
+  std::string_view name;
+  Op op;
+  int least, most;  // how many values it takes
+  bool memory;
+};
+
+constexpr std::array<Function, 17> kFunctions = {{
+    {"sin", Op::kSin, 1, 1, false},
+    {"sqrt", Op::kSqrt, 1, 1, false},
+    {"abs", Op::kAbs, 1, 1, false},
+    {"sign", Op::kSign, 1, 1, false},
+    {"exp", Op::kExp, 1, 1, false},
+    {"pow", Op::kPow, 2, 2, false},
+    {"min", Op::kMin, 2, 2, false},
+    {"max", Op::kMax, 2, 2, false},
+    {"adsr", Op::kAdsr, 4, 4, false},
+    {"sine", Op::kSine, 1, 1, true},
+    {"saw", Op::kSaw, 1, 2, true},
+    {"pulse", Op::kPulse, 2, 3, true},
+    {"square", Op::kSquare, 1, 1, true},
+    {"noise", Op::kNoise, 0, 1, true},
+    {"fade", Op::kFade, 1, 2, true},
+    {"lowpass", Op::kLowPass, 2, 2, true},
+    {"highpass", Op::kHighPass, 2, 2, true},
+}};
+
+// Values a formula holds at once while it is worked out.
+constexpr int kMaxDepth = 32;
+
+struct Step {
+  Op op = Op::kNumber;
+  std::uint8_t args = 0;
+  std::uint16_t slot = 0;    // a value's (kName, kStore)
+  std::uint16_t memory = 0;  // a function's with a memory
+  double value = 0.0;        // kNumber's
+};
+
+struct Sound {
+  std::vector<Step> steps;  // every line, each ending in its kStore
+  std::uint16_t values = kGivenCount;
+  std::uint16_t memories = 0;
+  std::uint16_t left = 0, right = 0;  // the lines played
+  bool usesPitch = false;
+  double release = 0.0;  // seconds it sounds after the key is let go
+};
+
+struct Memory {
+  Phase phase;
+  HighPass filter;  // a low pass uses its `low`
+  double level = 0.0;
+  double fadeRate = -1.0, factor = 1.0;
+  double held = 0.0;
+  std::size_t count = 0;
+};
+
+// Plays a sound for one voice: its values and memories, fresh.
+class SoundRun {
+ public:
+  SoundRun(const Sound& sound, Bus& bus, const Note& n)
+      : sound_(sound),
+        bus_(bus),
+        values_(sound.values, 0.0),
+        memory_(std::max<std::size_t>(sound.memories, 1)) {
+    values_[kPitch] = n.hz;
+    values_[kHeld] = n.length;
+    values_[kRate] = bus.rate;
+    length_ = n.length + sound.release;
+  }
+
+  Stereo operator()(double t) {
+    values_[kTime] = t;
+    values_[kPosition] = t / length_;
+    const double rate = bus_.rate;
+    std::array<double, kMaxDepth> stack;
+    std::size_t n = 0;
+    for (const Step& s : sound_.steps) {
+      double* a = stack.data() + (n - s.args);  // the function's values
+      Memory& m = memory_[s.memory];
+      double v = 0.0;
+      switch (s.op) {
+        case Op::kNumber:
+          stack[n++] = s.value;
+          continue;
+        case Op::kName:
+          stack[n++] = values_[s.slot];
+          continue;
+        case Op::kStore:
+          values_[s.slot] = stack[--n];
+          continue;
+        case Op::kNeg:
+          v = -a[0];
+          break;
+        case Op::kAdd:
+          v = a[0] + a[1];
+          break;
+        case Op::kSub:
+          v = a[0] - a[1];
+          break;
+        case Op::kMul:
+          v = a[0] * a[1];
+          break;
+        case Op::kDiv:
+          v = a[0] / a[1];
+          break;
+        case Op::kAddNumber:
+          v = a[0] + s.value;
+          break;
+        case Op::kSubNumber:
+          v = a[0] - s.value;
+          break;
+        case Op::kMulNumber:
+          v = a[0] * s.value;
+          break;
+        case Op::kDivNumber:
+          v = a[0] / s.value;
+          break;
+        case Op::kNumberSub:
+          v = s.value - a[0];
+          break;
+        case Op::kNumberDiv:
+          v = s.value / a[0];
+          break;
+        case Op::kSin:
+          v = std::sin(a[0]);
+          break;
+        case Op::kSqrt:
+          v = std::sqrt(a[0]);
+          break;
+        case Op::kAbs:
+          v = std::abs(a[0]);
+          break;
+        case Op::kSign:
+          v = a[0] > 0.0 ? 1.0 : a[0] < 0.0 ? -1.0 : 0.0;
+          break;
+        case Op::kExp:
+          v = std::exp(a[0]);
+          break;
+        case Op::kPow:
+          v = std::pow(a[0], a[1]);
+          break;
+        case Op::kMin:
+          v = std::min(a[0], a[1]);
+          break;
+        case Op::kMax:
+          v = std::max(a[0], a[1]);
+          break;
+        case Op::kAdsr:
+          v = Adsr(t, values_[kHeld], a[0], a[1], a[2], a[3]);
+          break;
+        case Op::kSine:
+          v = Sine(m.phase.Step(a[0], rate));
+          break;
+        case Op::kSaw:  // hz, and the pitch its corners are rounded for
+          v = Saw(m.phase.Step(a[0], rate), a[s.args - 1] / rate);
+          break;
+        case Op::kPulse:  // hz, width, and the pitch its corners are rounded for
+          v = Pulse(m.phase.Step(a[0], rate), a[s.args == 3 ? 2 : 0] / rate, a[1]);
+          break;
+        case Op::kSquare:
+          v = m.phase.Step(a[0], rate) < 0.5 ? 1.0 : -1.0;
+          break;
+        case Op::kNoise: {  // a new value at every sample, or `hz` times a second
+          std::size_t every = 1;
+          if (s.args == 1 && a[0] > 0.0 && rate / a[0] > 1.0)
+            every = static_cast<std::size_t>(std::min(rate / a[0], 1e9));
+          if (m.count++ % every == 0) m.held = bus_.rng.Next();
+          v = m.held;
+          break;
+        }
+        case Op::kFade:  // per second, from (1)
+          if (m.count++ == 0) m.level = s.args == 2 ? a[1] : 1.0;
+          if (a[0] != m.fadeRate) {
+            m.fadeRate = a[0];
+            m.factor = std::exp(-a[0] / rate);
+          }
+          v = m.level;
+          m.level *= m.factor;
+          break;
+        case Op::kLowPass:  // the cutoff follows its formula every 16 samples
+          if (m.count++ % 16 == 0) m.filter.low.Set(a[1], rate);
+          v = m.filter.low(a[0]);
+          break;
+        case Op::kHighPass:
+          if (m.count++ % 16 == 0) m.filter.Set(a[1], rate);
+          v = m.filter(a[0]);
+          break;
+      }
+      n -= s.args;
+      stack[n++] = v;
+    }
+    // A value that is no number (the root of a negative, 0 / 0) plays as
+    // silence, and none goes past +-1000, far over any sound's: a formula
+    // gone wrong leaves the rest of the clip as it is.
+    auto played = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1000.0, 1000.0); };
+    return {played(values_[sound_.left]), played(values_[sound_.right])};
+  }
+
+ private:
+  const Sound& sound_;
+  Bus& bus_;
+  std::vector<double> values_;
+  std::vector<Memory> memory_;
+  double length_ = 0.0;
+};
+
+void PlaySound(Bus& bus, const Note& n, const Sound& sound) {
+  SoundRun run(sound, bus, n);
+  Voice(bus, n, n.length + sound.release, run);
 }
 
-// --- Songs, read from their asset file (docs/audio-format.md) -------------
+// Turns a sound's lines into its steps; every error names the line.
+class SoundCompiler {
+ public:
+  explicit SoundCompiler(Sound& sound) : sound_(sound) {
+    for (std::string_view g : kGivenNames) names_.emplace_back(g);
+  }
+
+  // What a sound may hold, which keeps its values and memories countable.
+  static constexpr std::size_t kMaxLines = 64;
+  static constexpr std::size_t kMaxLineLength = 400;
+
+  void Line(std::string_view text, const std::string& where) {
+    text_ = text;
+    pos_ = 0;
+    where_ = &where;
+    depth_ = 0;
+    nesting_ = 0;
+    if (text.size() > kMaxLineLength)
+      Fail("longer than " + std::to_string(kMaxLineLength) + " characters");
+    const std::string name = Identifier();
+    if (name.empty()) Fail("a line starts with the name it gives its value");
+    if (IsTaken(name)) Fail("\"" + name + "\" is already a name");
+    Skip();
+    if (pos_ >= text_.size() || text_[pos_] != '=') Fail("\"=\" expected after \"" + name + "\"");
+    ++pos_;
+    Expression();
+    Skip();
+    if (pos_ < text_.size()) Fail("\"" + std::string(text_.substr(pos_)) + "\" left over");
+    names_.push_back(name);
+    Emit({Op::kStore, 1, static_cast<std::uint16_t>(names_.size() - 1)});
+    --depth_;
+  }
+
+  // After the last line: what is played.
+  void Finish(const std::string& where) {
+    const auto find = [&](std::string_view name) {
+      auto it = std::find(names_.begin() + kGivenCount, names_.end(), name);
+      return it == names_.end() ? 0 : static_cast<std::uint16_t>(it - names_.begin());
+    };
+    const std::uint16_t out = find("out"), left = find("left"), right = find("right");
+    if (out != 0 && (left != 0 || right != 0))
+      throw LoadError(where + ": plays \"out\" or \"left\" and \"right\", not both");
+    if (out == 0 && (left == 0 || right == 0))
+      throw LoadError(where + ": needs a line \"out\", or lines \"left\" and \"right\"");
+    sound_.left = out != 0 ? out : left;
+    sound_.right = out != 0 ? out : right;
+    sound_.values = static_cast<std::uint16_t>(names_.size());
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    constexpr std::size_t kShown = 80;  // of a long line, its start
+    const std::string line =
+        text_.size() > kShown ? std::string(text_.substr(0, kShown)) + "..." : std::string(text_);
+    throw LoadError(*where_ + ": " + what + " (at character " + std::to_string(pos_ + 1) +
+                    " of \"" + line + "\")");
+  }
+  bool IsTaken(std::string_view name) const {
+    if (name == "pi") return true;
+    for (const Function& f : kFunctions)
+      if (f.name == name) return true;
+    return std::find(names_.begin(), names_.end(), name) != names_.end();
+  }
+  void Skip() {
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+  }
+  bool Next(char c) {
+    Skip();
+    if (pos_ < text_.size() && text_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+  std::string Identifier() {
+    Skip();
+    const std::size_t from = pos_;
+    auto letter = [&](std::size_t i, bool first) {
+      const char c = text_[i];
+      return (c >= 'a' && c <= 'z') || c == '_' || (!first && c >= '0' && c <= '9');
+    };
+    while (pos_ < text_.size() && letter(pos_, pos_ == from)) ++pos_;
+    return std::string(text_.substr(from, pos_ - from));
+  }
+  void Nest() {
+    if (++nesting_ > kMaxDepth) Fail("too deeply nested");
+  }
+  void Emit(Step s) {
+    if (Fold(s)) return;
+    sound_.steps.push_back(s);
+    depth_ += 1 - s.args;
+    if (depth_ > kMaxDepth) Fail("too deeply nested");
+  }
+
+  // Most steps are a number and what it is added to or multiplied by: the
+  // two become one step, or a number where both are numbers. Each gives the
+  // very value the two steps would.
+  bool Fold(const Step& s) {
+    std::vector<Step>& steps = sound_.steps;
+    const std::size_t n = steps.size();
+    auto is = [&](std::size_t back, Op op) { return n >= back && steps[n - back].op == op; };
+    if (s.op == Op::kNeg && is(1, Op::kNumber)) {
+      steps[n - 1].value = -steps[n - 1].value;
+      return true;
+    }
+    static constexpr std::array<Op, 4> kBinary = {Op::kAdd, Op::kSub, Op::kMul, Op::kDiv};
+    static constexpr std::array<Op, 4> kRight = {Op::kAddNumber, Op::kSubNumber, Op::kMulNumber,
+                                                 Op::kDivNumber};
+    static constexpr std::array<Op, 4> kLeft = {Op::kAddNumber, Op::kNumberSub, Op::kMulNumber,
+                                                Op::kNumberDiv};
+    const auto i =
+        static_cast<std::size_t>(std::find(kBinary.begin(), kBinary.end(), s.op) - kBinary.begin());
+    if (i == kBinary.size()) return false;
+    if (is(1, Op::kNumber) && is(2, Op::kNumber)) {
+      const double a = steps[n - 2].value, b = steps[n - 1].value;
+      steps[n - 2].value = std::array<double, 4>{a + b, a - b, a * b, a / b}[i];
+      steps.pop_back();
+    } else if (is(1, Op::kNumber)) {
+      steps[n - 1] = {kRight[i], 1, 0, 0, steps[n - 1].value};
+    } else if (is(2, Op::kNumber) && is(1, Op::kName)) {
+      const double value = steps[n - 2].value;
+      steps[n - 2] = steps[n - 1];
+      steps[n - 1] = {kLeft[i], 1, 0, 0, value};
+    } else {
+      return false;
+    }
+    --depth_;  // two values became one, as the step would have left them
+    return true;
+  }
+
+  // A run of operands joined by either of two operators, from the left.
+  void Chain(void (SoundCompiler::*operand)(), const std::array<std::pair<char, Op>, 2>& ops) {
+    (this->*operand)();
+    for (;;) {
+      auto op = std::find_if(ops.begin(), ops.end(), [&](const auto& o) { return Next(o.first); });
+      if (op == ops.end()) return;
+      (this->*operand)();
+      Emit({op->second, 2});
+    }
+  }
+  void Expression() { Chain(&SoundCompiler::Term, {{{'+', Op::kAdd}, {'-', Op::kSub}}}); }
+  void Term() { Chain(&SoundCompiler::Unary, {{{'*', Op::kMul}, {'/', Op::kDiv}}}); }
+  void Unary() {
+    if (Next('-')) {
+      Nest();
+      Unary();
+      --nesting_;
+      Emit({Op::kNeg, 1});
+      return;
+    }
+    Value();
+  }
+  void Value() {
+    Skip();
+    if (pos_ >= text_.size()) Fail("a value is missing at the end");
+    if (Next('(')) {
+      Nest();
+      Expression();
+      if (!Next(')')) Fail("\")\" expected");
+      --nesting_;
+      return;
+    }
+    const char c = text_[pos_];
+    if ((c >= '0' && c <= '9') || c == '.') return Number();
+    const std::size_t at = pos_;
+    const std::string name = Identifier();
+    if (name.empty()) Fail("\"" + std::string(1, c) + "\" is not a value");
+    if (Next('(')) return Call(name, at);
+    if (name == "pi") return Emit({Op::kNumber, 0, 0, 0, kPi});
+    auto it = std::find(names_.begin(), names_.end(), name);
+    if (it == names_.end()) {
+      pos_ = at;
+      Fail("\"" + name + "\" is not a name given above");
+    }
+    if (it - names_.begin() == kPitch) sound_.usesPitch = true;
+    Emit({Op::kName, 0, static_cast<std::uint16_t>(it - names_.begin())});
+  }
+  void Number() {
+    const std::size_t from = pos_;
+    while (pos_ < text_.size() &&
+           ((text_[pos_] >= '0' && text_[pos_] <= '9') || text_[pos_] == '.'))
+      ++pos_;
+    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+      ++pos_;
+      if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+      while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+    }
+    const std::string digits(text_.substr(from, pos_ - from));
+    char* end = nullptr;
+    const double v = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size() || !std::isfinite(v)) {
+      pos_ = from;
+      Fail("\"" + digits + "\" is not a number");
+    }
+    Emit({Op::kNumber, 0, 0, 0, v});
+  }
+  void Call(const std::string& name, std::size_t at) {
+    auto f = std::find_if(kFunctions.begin(), kFunctions.end(),
+                          [&](const Function& g) { return g.name == name; });
+    if (f == kFunctions.end()) {
+      pos_ = at;
+      Fail("\"" + name + "\" is not a function");
+    }
+    Nest();
+    int args = 0;
+    if (!Next(')')) {
+      do {
+        Expression();
+        ++args;
+      } while (Next(','));
+      if (!Next(')')) Fail("\")\" expected");
+    }
+    --nesting_;
+    if (args < f->least || args > f->most) {
+      pos_ = at;
+      Fail("\"" + name + "\" takes " + std::to_string(f->least) +
+           (f->most > f->least ? " to " + std::to_string(f->most) : "") +
+           (f->most == 1 ? " value" : " values") + ", not " + std::to_string(args));
+    }
+    Emit({f->op, static_cast<std::uint8_t>(args), 0,
+          f->memory ? sound_.memories++ : std::uint16_t{0}});
+  }
+
+  Sound& sound_;
+  std::vector<std::string> names_;  // the given ones, then one a line
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  const std::string* where_ = nullptr;
+  int depth_ = 0;    // values held at this step
+  int nesting_ = 0;  // brackets open
+};
+
+// --- Effects ---------------------------------------------------------------
+
+// A note an effect plays: on an instrument, or a sound of its own.
+struct EffectVoice {
+  Note note;
+  Timbre timbre;  // no player: the sound
+  Sound sound;
+};
+
+struct Effect {
+  std::string name;
+  double seconds = 0.0;
+  // Decibels under the common peak. Peaks alone make a dense, bright sound
+  // far louder than a sparse one, so each effect is set by ear and by its
+  // RMS to sit level with the others.
+  double levelDb = 0.0;
+  std::vector<EffectVoice> voices;
+};
+
+void PlayEffect(Bus& bus, const Effect& effect) {
+  for (const EffectVoice& v : effect.voices) {
+    if (v.timbre.play)
+      v.timbre.play(bus, v.note, v.timbre);
+    else
+      PlaySound(bus, v.note, v.sound);
+  }
+}
+
+// --- Reading the audio files (docs/audio-format.md) -----------------------
 
 struct InstrumentDef {
   std::string_view name;
   Player play;
+  bool pitched;  // plays the note it is given
 };
 
-const std::array<InstrumentDef, 8>& Instruments() {
-  static const std::array<InstrumentDef, 8> instruments = {{
-      {"kick", [](Bus& b, const Note& n, const Track&) { Kick(b, n); }},
-      {"snare", [](Bus& b, const Note& n, const Track&) { Snare(b, n); }},
-      {"hat", [](Bus& b, const Note& n, const Track& t) { Hat(b, n, t.decay, t.lengthMs); }},
-      {"bass", [](Bus& b, const Note& n, const Track&) { Bass(b, n); }},
-      {"pad", [](Bus& b, const Note& n, const Track& t) { Pad(b, n, t.cutoff); }},
-      {"pluck", [](Bus& b, const Note& n, const Track&) { Pluck(b, n); }},
-      {"lead", [](Bus& b, const Note& n, const Track&) { Lead(b, n); }},
-      {"keys", [](Bus& b, const Note& n, const Track&) { Keys(b, n); }},
+const std::array<InstrumentDef, 12>& Instruments() {
+  static const std::array<InstrumentDef, 12> instruments = {{
+      {"kick", [](Bus& b, const Note& n, const Timbre&) { Kick(b, n); }, false},
+      {"snare", [](Bus& b, const Note& n, const Timbre&) { Snare(b, n); }, false},
+      {"hat", [](Bus& b, const Note& n, const Timbre& t) { Hat(b, n, t.decay, t.lengthMs); },
+       false},
+      {"tom", [](Bus& b, const Note& n, const Timbre&) { Tom(b, n); }, true},
+      {"crash", [](Bus& b, const Note& n, const Timbre&) { Crash(b, n); }, false},
+      {"bass", [](Bus& b, const Note& n, const Timbre&) { Bass(b, n); }, true},
+      {"pad", [](Bus& b, const Note& n, const Timbre& t) { Pad(b, n, t.cutoff); }, true},
+      {"pluck", [](Bus& b, const Note& n, const Timbre&) { Pluck(b, n); }, true},
+      {"lead", [](Bus& b, const Note& n, const Timbre&) { Lead(b, n); }, true},
+      {"keys", [](Bus& b, const Note& n, const Timbre&) { Keys(b, n); }, true},
+      {"bell", [](Bus& b, const Note& n, const Timbre&) { Bell(b, n); }, true},
+      {"brass", [](Bus& b, const Note& n, const Timbre&) { Brass(b, n); }, true},
   }};
   return instruments;
 }
 
-// Reads a song file's fields; every error names the file and the field.
-class SongReader {
- public:
-  explicit SongReader(std::string file) : file_(std::move(file)) {}
+const InstrumentDef* FindInstrument(std::string_view name) {
+  for (const InstrumentDef& d : Instruments())
+    if (d.name == name) return &d;
+  return nullptr;
+}
 
-  std::vector<Song> Songs(const Json& doc) {
-    const Json& list = Field(doc, "songs", file_);
-    if (!list.is_array()) Fail(file_ + ": songs", "must be a list");
-    std::vector<Song> songs;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      Song song = Read(list[i], file_ + ": songs[" + std::to_string(i) + "]");
-      for (const Song& other : songs)
-        if (other.name == song.name)
-          Fail(file_ + ": songs[" + std::to_string(i) + "]",
-               "\"" + song.name + "\" is named twice");
-      for (const EffectDef& e : Effects())
-        if (e.name == song.name)
-          Fail(file_ + ": songs[" + std::to_string(i) + "]",
-               "\"" + song.name + "\" is an effect's name");
-      songs.push_back(std::move(song));
-    }
-    return songs;
-  }
+// The checks both files' readers share; every error names the file and the
+// field.
+class Reader {
+ protected:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
 
- private:
   [[noreturn]] static void Fail(const std::string& where, const std::string& what) {
     throw LoadError(where + ": " + what);
   }
@@ -939,6 +1226,11 @@ class SongReader {
       Fail(where, range);
     }
     return v.get<double>();
+  }
+  // A number that may be left out.
+  static double Number(const Json& object, const char* key, const std::string& where, double low,
+                       double high, double otherwise) {
+    return object.contains(key) ? Number(object, key, where, low, high) : otherwise;
   }
   static int Integer(const Json& object, const char* key, const std::string& where, int low,
                      int high) {
@@ -960,6 +1252,36 @@ class SongReader {
       out.push_back(Text(list[i], at + "[" + std::to_string(i) + "]"));
     return out;
   }
+  // The file's list under `key`, each entry read by `read` with its place;
+  // no name twice, nor one of `taken` (the other file's clips).
+  template <typename T, typename Read>
+  std::vector<T> Named(const Json& doc, const char* key, const std::vector<std::string>& taken,
+                       const char* takenBy, Read&& read) const {
+    const Json& list = Field(doc, key, file_);
+    if (!list.is_array()) Fail(file_ + ": " + key, "must be a list");
+    std::vector<T> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string where = file_ + ": " + key + "[" + std::to_string(i) + "]";
+      T item = read(list[i], where);
+      for (const T& other : out)
+        if (other.name == item.name) Fail(where, "\"" + item.name + "\" is named twice");
+      if (std::find(taken.begin(), taken.end(), item.name) != taken.end())
+        Fail(where, "\"" + item.name + "\" is " + takenBy + " name");
+      out.push_back(std::move(item));
+    }
+    return out;
+  }
+
+  // `instrument` and the settings it takes.
+  static Timbre ReadTimbre(const InstrumentDef& d, const Json& t, const std::string& where) {
+    Timbre timbre{d.play};
+    if (d.name == "hat") {
+      timbre.decay = Integer(t, "decay", where, 1, 1000);
+      timbre.lengthMs = Integer(t, "length", where, 1, 1000);
+    }
+    if (d.name == "pad") timbre.cutoff = Integer(t, "cutoff", where, 20, 20000);
+    return timbre;
+  }
 
   static bool IsChord(std::string_view text) {
     std::size_t pos = 0;
@@ -974,6 +1296,22 @@ class SongReader {
     PitchClass(token, pos);
     return pos + 1 == token.size() && token[pos] >= '0' && token[pos] <= '8';
   }
+
+  std::string file_;
+};
+
+// Reads the songs' file.
+class SongReader : Reader {
+ public:
+  explicit SongReader(std::string file) : Reader(std::move(file)) {}
+
+  // `effects`: the effects' names, which no song may have.
+  std::vector<Song> Songs(const Json& doc, const std::vector<std::string>& effects) {
+    return Named<Song>(doc, "songs", effects, "an effect's",
+                       [&](const Json& s, const std::string& where) { return Read(s, where); });
+  }
+
+ private:
   // A bar is sixteen steps, each one the track's part allows.
   static void CheckBar(const std::string& bar, Part part, const std::string& where) {
     const std::vector<std::string_view> steps = Steps(bar, part);
@@ -1026,14 +1364,9 @@ class SongReader {
       Fail(where + ".part", "\"" + part + "\" is not drum, tones, chord or melody");
     track.part = static_cast<Part>(p - kParts.begin());
     const std::string instrument = Text(Field(t, "instrument", where), where + ".instrument");
-    for (const InstrumentDef& d : Instruments())
-      if (d.name == instrument) track.play = d.play;
-    if (!track.play) Fail(where + ".instrument", "\"" + instrument + "\" is not an instrument");
-    if (instrument == "hat") {
-      track.decay = Integer(t, "decay", where, 1, 1000);
-      track.lengthMs = Integer(t, "length", where, 1, 1000);
-    }
-    if (instrument == "pad") track.cutoff = Integer(t, "cutoff", where, 20, 20000);
+    const InstrumentDef* d = FindInstrument(instrument);
+    if (!d) Fail(where + ".instrument", "\"" + instrument + "\" is not an instrument");
+    track.timbre = ReadTimbre(*d, t, where);
     if (track.part == Part::kChordTone || track.part == Part::kChord)
       track.base = Integer(t, "base", where, 0, 115);
     track.gain = Number(t, "gain", where, 0, 4);
@@ -1045,9 +1378,113 @@ class SongReader {
       CheckBar(track.bars[i], track.part, where + ".bars[" + std::to_string(i) + "]");
     return track;
   }
-
-  std::string file_;
 };
+
+// Reads the effects' file: its instruments (sounds with a name), then the
+// effects.
+class EffectReader : Reader {
+ public:
+  explicit EffectReader(std::string file) : Reader(std::move(file)) {}
+
+  // `songs`: the songs' names, which no effect may have.
+  std::vector<Effect> Effects(const Json& doc, const std::vector<std::string>& songs) {
+    if (doc.is_object() && doc.contains("instruments"))
+      instruments_ = Named<NamedSound>(
+          doc, "instruments", {}, "", [&](const Json& s, const std::string& where) {
+            NamedSound named;
+            named.name = Text(Field(s, "name", where), where + ".name");
+            if (FindInstrument(named.name))
+              Fail(where + ".name", "\"" + named.name + "\" is a built-in instrument");
+            named.sound = ReadSound(s, where + " (" + named.name + ")");
+            return named;
+          });
+    return Named<Effect>(doc, "effects", songs, "a song's",
+                         [&](const Json& e, const std::string& where) { return Read(e, where); });
+  }
+
+ private:
+  struct NamedSound {
+    std::string name;
+    Sound sound;
+  };
+
+  static Sound ReadSound(const Json& s, const std::string& where) {
+    Sound sound;
+    sound.release = Number(s, "release", where, 0, 10, 0.0);
+    const std::vector<std::string> lines = Texts(s, "sound", where);
+    if (lines.size() > SoundCompiler::kMaxLines)
+      Fail(where + ".sound", "has " + std::to_string(lines.size()) + " lines, at most " +
+                                 std::to_string(SoundCompiler::kMaxLines));
+    SoundCompiler compiler(sound);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      compiler.Line(lines[i], where + ".sound[" + std::to_string(i) + "]");
+    compiler.Finish(where + ".sound");
+    return sound;
+  }
+
+  Effect Read(const Json& e, std::string where) {
+    Effect effect;
+    effect.name = Text(Field(e, "name", where), where + ".name");
+    where += " (" + effect.name + ")";
+    effect.seconds = Number(e, "seconds", where, 0.01, 10);
+    effect.levelDb = Number(e, "level", where, -60, 0, 0.0);
+    const Json& voices = Field(e, "voices", where);
+    if (!voices.is_array() || voices.empty())
+      Fail(where + ".voices", "must be a list of one or more voices");
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+      const std::string at = where + ".voices[" + std::to_string(i) + "]";
+      effect.voices.push_back(ReadVoice(voices[i], at));
+      if (effect.voices.back().note.start >= effect.seconds)
+        Fail(at, "starts after the effect's end");
+    }
+    return effect;
+  }
+
+  EffectVoice ReadVoice(const Json& v, const std::string& where) {
+    EffectVoice voice;
+    Note& n = voice.note;
+    n.start = Number(v, "at", where, 0, 10, 0.0);
+    n.length = Number(v, "held", where, 0.001, 10);
+    n.velocity = Number(v, "gain", where, 0, 4, 1.0);
+    n.pan = Number(v, "pan", where, -1, 1, 0.0);
+    n.send = Number(v, "echo", where, 0, 1, 0.0);
+    const bool hasNote = v.contains("note"), hasHz = v.contains("hz");
+    if (hasNote && hasHz) Fail(where, "gives a \"note\" or \"hz\", not both");
+    if (hasNote) {
+      const std::string note = Text(v["note"], where + ".note");
+      if (!IsNote(note)) Fail(where + ".note", "\"" + note + "\" is not a note (\"C5\", \"F#4\")");
+      n.hz = MidiToHz(NoteNumber(note));
+    }
+    if (hasHz) n.hz = Number(v, "hz", where, 1, 20000);
+    if (v.contains("instrument") == v.contains("sound"))
+      Fail(where, "plays an \"instrument\" or a \"sound\" of its own");
+    bool pitched = false;
+    if (v.contains("sound")) {
+      voice.sound = ReadSound(v, where);
+      pitched = voice.sound.usesPitch;
+    } else {
+      const std::string name = Text(v["instrument"], where + ".instrument");
+      auto own = std::find_if(instruments_.begin(), instruments_.end(),
+                              [&](const NamedSound& s) { return s.name == name; });
+      const InstrumentDef* d = FindInstrument(name);
+      if (d) {
+        voice.timbre = ReadTimbre(*d, v, where);
+        pitched = d->pitched;
+      } else if (own != instruments_.end()) {
+        voice.sound = own->sound;
+        pitched = voice.sound.usesPitch;
+      } else {
+        Fail(where + ".instrument", "\"" + name + "\" is not an instrument");
+      }
+    }
+    if (pitched && !hasNote && !hasHz) Fail(where, "needs a \"note\" or \"hz\"");
+    return voice;
+  }
+
+  std::vector<NamedSound> instruments_;
+};
+
+// --- Clip table and mastering ----------------------------------------------
 
 // What a render plays: the songs, then the effects.
 struct ClipDef {
@@ -1055,30 +1492,39 @@ struct ClipDef {
   bool loop = false;
   double seconds = 0.0;
   const Song* song = nullptr;      // a song's
-  void (*render)(Bus&) = nullptr;  // an effect's
+  const Effect* effect = nullptr;  // an effect's
   double levelDb = 0.0;
   void Play(Bus& bus) const {
     if (song)
       PlaySong(bus, *song);
     else
-      render(bus);
+      PlayEffect(bus, *effect);
   }
 };
 
 struct Book {
   std::vector<Song> songs;
+  std::vector<Effect> effects;
   std::vector<ClipDef> clips;
   std::vector<std::string> names;
 };
 
-std::unique_ptr<Book> MakeBook(std::vector<Song> songs) {
+std::unique_ptr<Book> MakeBook(std::vector<Song> songs, std::vector<Effect> effects) {
   auto book = std::make_unique<Book>();
   book->songs = std::move(songs);
+  book->effects = std::move(effects);
   for (const Song& s : book->songs) book->clips.push_back({s.name, true, SongSeconds(s), &s});
-  for (const EffectDef& e : Effects())
-    book->clips.push_back({std::string(e.name), false, e.seconds, nullptr, e.render, e.levelDb});
+  for (const Effect& e : book->effects)
+    book->clips.push_back({e.name, false, e.seconds, nullptr, &e, e.levelDb});
   for (const ClipDef& c : book->clips) book->names.push_back(c.name);
   return book;
+}
+
+template <typename T>
+std::vector<std::string> NamesOf(const std::vector<T>& items) {
+  std::vector<std::string> names;
+  for (const T& item : items) names.push_back(item.name);
+  return names;
 }
 
 std::unique_ptr<Book>& Handed() {
@@ -1086,20 +1532,30 @@ std::unique_ptr<Book>& Handed() {
   return book;
 }
 
-// The songs handed over, else the asset folder's, read the first time they
-// are needed; a bad file is reported once and the game plays without music.
+// The files handed over, else the asset folder's, read the first time they
+// are needed; a bad file is reported once and the game plays without its
+// clips.
 const Book& TheBook() {
   if (const auto& handed = Handed()) return *handed;
   static const std::unique_ptr<Book> book = [] {
+    std::vector<Song> songs;
+    std::vector<Effect> effects;
 #ifdef GROOVE_ASSET_DIR
+    const AssetLibrary assets;
     try {
-      return MakeBook(
-          SongReader(Synth::kSongsFile).Songs(AssetLibrary().ReadJsonFile(Synth::kSongsFile)));
+      effects =
+          EffectReader(Synth::kEffectsFile).Effects(assets.ReadJsonFile(Synth::kEffectsFile), {});
+    } catch (const LoadError& e) {
+      std::fprintf(stderr, "groove: %s (playing without effects)\n", e.what());
+    }
+    try {
+      songs = SongReader(Synth::kSongsFile)
+                  .Songs(assets.ReadJsonFile(Synth::kSongsFile), NamesOf(effects));
     } catch (const LoadError& e) {
       std::fprintf(stderr, "groove: %s (playing without music)\n", e.what());
     }
 #endif
-    return MakeBook({});
+    return MakeBook(std::move(songs), std::move(effects));
   }();
   return *book;
 }
@@ -1113,6 +1569,14 @@ const ClipDef* Find(std::string_view name) {
     if (c.name == name) return &c;
   }
   return nullptr;
+}
+
+Json ParseHanded(std::string_view json, const std::string& file) {
+  try {
+    return Json::parse(json.begin(), json.end(), nullptr, true, true);
+  } catch (const Json::exception& e) {
+    throw LoadError(file + ": " + e.what());
+  }
 }
 
 // Render and ClipFrames must agree to the frame, so both round here.
@@ -1284,13 +1748,16 @@ const std::vector<std::string>& Synth::ClipNames() {
 }
 
 void Synth::LoadSongs(std::string_view json, const std::string& file) {
-  Json doc;
-  try {
-    doc = Json::parse(json.begin(), json.end(), nullptr, true, true);
-  } catch (const Json::exception& e) {
-    throw LoadError(file + ": " + e.what());
-  }
-  Handed() = MakeBook(SongReader(file).Songs(doc));
+  const Book& now = TheBook();
+  std::vector<Song> songs = SongReader(file).Songs(ParseHanded(json, file), NamesOf(now.effects));
+  Handed() = MakeBook(std::move(songs), now.effects);
+}
+
+void Synth::LoadEffects(std::string_view json, const std::string& file) {
+  const Book& now = TheBook();
+  std::vector<Effect> effects =
+      EffectReader(file).Effects(ParseHanded(json, file), NamesOf(now.songs));
+  Handed() = MakeBook(now.songs, std::move(effects));
 }
 
 double Synth::ClipLength(std::string_view name) {

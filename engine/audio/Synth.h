@@ -1,7 +1,7 @@
-// Makes every sound of the game: the looping music tracks, played from the
-// songs' asset file (audio/songs.json, docs/audio-format.md), and the
-// effects, made from code. Nothing is recorded, so the game ships no audio
-// samples and every build and platform hears exactly the same ones.
+// Makes every sound of the game from its asset files (docs/audio-format.md):
+// the looping music tracks from the songs' file, the effects from the
+// effects' file. Nothing is recorded, so the game ships no audio samples
+// and every build and platform hears exactly the same ones.
 #pragma once
 
 #include <cstddef>
@@ -17,16 +17,20 @@ class Synth {
   static constexpr int kMinSampleRate = 8000;
   static constexpr int kMaxSampleRate = 192000;
 
-  // The songs' file, under the asset folder.
+  // The files, under the asset folder.
   static constexpr const char* kSongsFile = "audio/songs.json";
+  static constexpr const char* kEffectsFile = "audio/effects.json";
 
-  // The songs are read from the asset folder (through the asset library)
+  // Both files are read from the asset folder (through the asset library)
   // the first time a clip is asked for; a bad file is reported on stderr,
-  // naming the file and the field, and the game plays without music. A host
-  // without the asset folder (the web's sound worker) hands over the file's
-  // text (comments allowed) before anything else. Throws LoadError naming
-  // the file and the field that is wrong.
+  // naming the file and the field, and the game plays without its clips
+  // (without music, or without effects). A host without the asset folder
+  // (the web's sound worker) hands over each file's text (comments allowed)
+  // before anything else, the effects first: no song may take an effect's
+  // name, nor an effect a song's. Each throws LoadError naming the file and
+  // the field that is wrong, and the clips in use stay.
   static void LoadSongs(std::string_view json, const std::string& file);
+  static void LoadEffects(std::string_view json, const std::string& file);
 
   // Every name Render accepts: the music first, then the effects.
   static const std::vector<std::string>& ClipNames();

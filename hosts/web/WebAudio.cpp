@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/LoadError.h"
@@ -10,7 +12,8 @@
 
 extern "C" {
 // js/sound.js
-int groove_js_audio_make(const char* names, int rate, int effects, const char* songs);
+int groove_js_audio_make(const char* names, int rate, int effects, const char* effectsFile,
+                         const char* songs);
 int groove_js_audio_clip_state(int number);
 void groove_js_audio_clip(int number, const int16_t* interleaved, int frames, int rate);
 void groove_js_audio_start(int voice, int clip, double offset, int loop, double gain);
@@ -23,23 +26,32 @@ void groove_js_music_stretch(int voice, int from, const int16_t* interleaved, in
 }
 
 namespace groove {
+namespace {
 
-void WebAudio::Open(int rate) {
-  rate_ = rate;
-  // The songs' file is read once, here: the synthesizer is handed its text,
-  // and so is the worker, which has no asset folder. A file that cannot be
-  // read or is bad is left to the synthesizer, which reports it once; the
-  // worker is then handed none, and both play without music.
-  std::string songs;
-  const std::string file = audio::Synth::kSongsFile;
-  bool loaded = Files::ReadPath(AssetLibrary().Resolve(file), file, songs, nullptr,
+// Each audio file is read once, here: the synthesizer is handed its text,
+// and so is the worker, which has no asset folder. A file that cannot be
+// read or is bad is left to the synthesizer, which reports it once; the
+// worker is then handed none (empty), and both play without its clips.
+std::string HandOver(const std::string& file, void (*load)(std::string_view, const std::string&)) {
+  std::string text;
+  bool loaded = Files::ReadPath(AssetLibrary().Resolve(file), file, text, nullptr,
                                 AssetLibrary::kMaxFileBytes);
   try {
-    if (loaded) audio::Synth::LoadSongs(songs, file);
+    if (loaded) load(text, file);
   } catch (const LoadError&) {
     loaded = false;
   }
-  if (!loaded) songs.clear();
+  if (!loaded) text.clear();
+  return text;
+}
+
+}  // namespace
+
+void WebAudio::Open(int rate) {
+  rate_ = rate;
+  // The effects first: no song may take an effect's name.
+  const std::string effects = HandOver(audio::Synth::kEffectsFile, &audio::Synth::LoadEffects);
+  const std::string songs = HandOver(audio::Synth::kSongsFile, &audio::Synth::LoadSongs);
   names_ = audio::Synth::ClipNames();
   auto music = std::stable_partition(names_.begin(), names_.end(),
                                      [](const std::string& n) { return !audio::Synth::IsLoop(n); });
@@ -48,8 +60,8 @@ void WebAudio::Open(int rate) {
   if (rate_ <= 0) return;
   std::string list;
   for (const std::string& name : names_) list += (list.empty() ? "" : "\n") + name;
-  worker_ =
-      groove_js_audio_make(list.c_str(), rate_, static_cast<int>(effects_), songs.c_str()) != 0;
+  worker_ = groove_js_audio_make(list.c_str(), rate_, static_cast<int>(effects_), effects.c_str(),
+                                 songs.c_str()) != 0;
 }
 
 bool WebAudio::WorkerMakes() {

@@ -1,7 +1,7 @@
 // The sound worker's side (see SynthWorker.cpp). The page's first message,
-// {rate, names, effects, start, songs}, names the clips in clip-number
-// order, the first `effects` of them effects, the rest music tracks, and
-// carries the text of the songs' file. The worker makes
+// {rate, names, effects, start, effectsFile, songs}, names the clips in
+// clip-number order, the first `effects` of them effects, the rest music
+// tracks, and carries the text of the effects' and the songs' files. The worker makes
 // each effect whole, {number, frames, left, right}, then measures each track
 // and makes its first `start` seconds, {number, frames, left, right};
 // {number, failed: true} for a clip it cannot make;
@@ -89,23 +89,27 @@ function grooveSchedule() {
   setTimeout(grooveStep, 0);
 }
 
-// The songs the page handed over, read once the module runs.
-function grooveReadSongs() {
+// The files the page handed over, read once the module runs: the effects
+// first, since no song may take an effect's name.
+function grooveReadFiles() {
   if (!grooveReady || !grooveJob || grooveJob.read) return;
   grooveJob.read = true;
-  var error = grooveJob.songs ? Module.ccall('groove_synth_songs', 'string', ['string'], [grooveJob.songs]) : '';
-  if (error) console.error('groove: ' + error + ' (playing without music)');
+  [['groove_synth_effects', grooveJob.effectsFile, 'effects'], ['groove_synth_songs', grooveJob.songs, 'music']]
+      .forEach(function(f) {
+        var error = f[1] ? Module.ccall(f[0], 'string', ['string'], [f[1]]) : '';
+        if (error) console.error('groove: ' + error + ' (playing without ' + f[2] + ')');
+      });
 }
 
 Module['onRuntimeInitialized'] = function() {
   grooveReady = true;
-  grooveReadSongs();
+  grooveReadFiles();
   grooveSchedule();
 };
 
 self.onmessage = function(e) {
   if (e.data.stretch) grooveStretches.push(e.data);
   else grooveJob = e.data;
-  grooveReadSongs();
+  grooveReadFiles();
   grooveSchedule();
 };

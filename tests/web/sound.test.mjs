@@ -41,7 +41,8 @@ async function switchTracks(t, first, second) {
           done(made);
         }
       };
-      w.postMessage({rate: S.rate, names: [first, second], effects: 2, start: 0, songs: S.songs});
+      w.postMessage({rate: S.rate, names: [first, second], effects: 2, start: 0, effectsFile: S.effectsFile,
+                     songs: S.songs});
     });
     const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
     S.tap = [];

@@ -22,6 +22,7 @@ mergeInto(LibraryManager.library, {
     // Clip number - 1 -> name; clip number -> AudioBuffer (an effect whole,
     // a track's start), or true for a track the module streams.
     names: [],
+    effectsFile: '',  // the effects' file, for the worker
     songs: '',  // the songs' file, for the worker
     clips: [],
     failedClips: [],
@@ -208,13 +209,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // Starts the sound worker on the clips, named one a line in clip-number
-  // order, the first `effects` of them effects, with the songs' file (the
-  // worker has no asset folder); 0 when there is no worker
+  // order, the first `effects` of them effects, with the effects' and the
+  // songs' files (the worker has no asset folder); 0 when there is no worker
   // to be had (the host then makes the sound itself).
   groove_js_audio_make__deps: ['$GrooveSound'],
-  groove_js_audio_make: function(names, rate, effects, songs) {
+  groove_js_audio_make: function(names, rate, effects, effectsFile, songs) {
     var S = GrooveSound;
     S.names = UTF8ToString(names).split('\n');
+    S.effectsFile = UTF8ToString(effectsFile);
     S.songs = UTF8ToString(songs);
     if (!S.audio || typeof Worker === 'undefined') return 0;
     var worker;
@@ -256,7 +258,8 @@ mergeInto(LibraryManager.library, {
       S.maker = 'page';
       S.voices.forEach(function(v) { if (v && v.music) v.pending = 0; });
     };
-    worker.postMessage({rate: rate, names: S.names, effects: effects, start: S.kStartSeconds, songs: S.songs});
+    worker.postMessage({rate: rate, names: S.names, effects: effects, start: S.kStartSeconds,
+                        effectsFile: S.effectsFile, songs: S.songs});
     return 1;
   },
 

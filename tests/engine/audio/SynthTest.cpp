@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -249,6 +251,45 @@ TEST(SynthTest, OnlyMusicAtASupportedRateStreams) {
   }
 }
 
+std::uint64_t Fnv1a(const std::vector<int16_t>& samples) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (int16_t v : samples) h = (h ^ static_cast<std::uint16_t>(v)) * 1099511628211ull;
+  return h;
+}
+
+// Every clip's samples are pinned, at 44.1 and 48 kHz: a change to the
+// synthesizer or to an audio file that moves a single sample shows here. A
+// sound changed on purpose gets its new hashes written in.
+TEST(SynthTest, EveryClipMakesExactlyItsPinnedSamples) {
+  struct Pinned {
+    const char* name;
+    std::uint64_t at44100, at48000;
+  };
+  const std::vector<Pinned> pinned = {
+      {"music_normal", 0xfc48ef3fd2dc177dull, 0x1d38f24f8a67c488ull},
+      {"music_boss", 0xf9d4a9d35641deb4ull, 0x8faa2a82473bca05ull},
+      {"music_story", 0xd4267d958f39669eull, 0xe01d05800404f8dcull},
+      {"music_prototype", 0x51948e7ef760bee1ull, 0xadb4f434a44c6642ull},
+      {"sfx_click", 0x9f0ff6385b9179b7ull, 0x347c20b6f4e05847ull},
+      {"sfx_coin", 0x7eb0ae237d9aad08ull, 0x5cfc6d9210d30ca6ull},
+      {"sfx_reward_coin", 0x5291032c84c13583ull, 0xf68f616106a563daull},
+      {"sfx_gesture", 0x43d37bf4ea7d7f4dull, 0xb3ecbd39c001c21aull},
+      {"sfx_drill_hit", 0x787f417e67080b6eull, 0xbe462f017c16f78dull},
+      {"sfx_intro_letters", 0x0c2eddfe08fd2e0eull, 0xdaad575495bba013ull},
+      {"sfx_death", 0xe5877a62e3c87c49ull, 0x35922a804a5bf513ull},
+      {"sfx_boss_beam", 0x0a05a11cf8af4fd3ull, 0xccdf609f08906adbull},
+      {"sfx_win", 0xfb117442515c138full, 0x3f140430951232a4ull},
+  };
+  ASSERT_EQ(pinned.size(), Synth::ClipNames().size());
+  for (const Pinned& p : pinned) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(Fnv1a(Rendered(p.name)), p.at44100);
+    std::vector<int16_t> at48000;
+    ASSERT_TRUE(Synth::Render(p.name, 48000, at48000));
+    EXPECT_EQ(Fnv1a(at48000), p.at48000);
+  }
+}
+
 // A song file with one good song, for the bad ones below to change.
 std::string SongFile(const std::string& song, const std::string& more = "") {
   return R"({"songs": [)" + song + more + "]}";
@@ -263,6 +304,22 @@ const std::string kGoodSong =
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   text.replace(text.find(from), from.size(), to);
   return text;
+}
+
+// Each file is refused by `load`, with a message that starts with the
+// file's name and holds the words wanted.
+void ExpectEachRefused(void (*load)(std::string_view, const std::string&), const std::string& file,
+                       const std::vector<std::pair<std::string, std::string>>& cases) {
+  for (const auto& [json, wanted] : cases) {
+    try {
+      load(json, file);
+      ADD_FAILURE() << "accepted: " << json;
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos)
+          << "wanted \"" << wanted << "\" in: " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(file + ": ", 0), 0u) << e.what();
+    }
+  }
 }
 
 // A bad song file is refused whole, and the message names the file and the
@@ -292,29 +349,101 @@ TEST(SynthTest, ABadSongFileNamesTheFileAndTheField) {
       {SongFile(Replaced(kGoodSong, "music_test", "sfx_coin")),
        "songs[0]: \"sfx_coin\" is an effect's name"},
   };
-  for (const auto& [json, wanted] : cases) {
-    try {
-      Synth::LoadSongs(json, "audio/songs.json");
-      ADD_FAILURE() << "accepted: " << json;
-    } catch (const LoadError& e) {
-      EXPECT_NE(std::string(e.what()).find(wanted), std::string::npos)
-          << "wanted \"" << wanted << "\" in: " << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("audio/songs.json: ", 0), 0u) << e.what();
-    }
-  }
+  ExpectEachRefused(&Synth::LoadSongs, "audio/songs.json", cases);
   EXPECT_EQ(Synth::ClipLength("music_normal"), normal);
 }
 
-// The web's sound worker gets the songs as the file's text: the same file
-// handed over plays the same samples as read from the asset folder.
-TEST(SynthTest, SongsHandedOverPlayAsTheAssetFileDoes) {
-  std::vector<int16_t> before, after;
+// An effects file with one good effect: a note on an instrument of the
+// file's own and a sound written in place, for the bad ones below to change.
+std::string EffectFile(const std::string& effect, const std::string& more = "") {
+  return R"j({"instruments": [{"name": "blip", "sound": ["out = pulse(hz, 0.5) * fade(9)"]}],)j"
+         R"j( "effects": [)j" +
+         effect + more + "]}";
+}
+const std::string kGoodEffect =
+    R"j({"name": "sfx_test", "seconds": 0.5, "voices": [)j"
+    R"j({"instrument": "blip", "note": "E6", "held": 0.2},)j"
+    R"j({"at": 0.1, "held": 0.3, "sound": ["wob = sine(6)",)j"
+    R"j( "out = lowpass(saw(220 * (1 + 0.01 * wob)), 900) * fade(9)"]}]})j";
+
+// A bad effects file is refused whole, and the message names the file and
+// the field, a formula's error the line and where in it; the clips in use
+// stay.
+TEST(SynthTest, ABadEffectsFileNamesTheFileAndTheField) {
+  const double coin = Synth::ClipLength("sfx_coin");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"effects\": [", "effects.json: [json.exception.parse_error"},
+      {"{}", "effects.json: \"effects\" is missing"},
+      {EffectFile(Replaced(kGoodEffect, "\"blip\"", "\"tuba\"")),
+       "effects[0] (sfx_test).voices[0].instrument: \"tuba\" is not an instrument"},
+      {EffectFile(Replaced(kGoodEffect, "\"note\": \"E6\", ", "")),
+       "effects[0] (sfx_test).voices[0]: needs a \"note\" or \"hz\""},
+      {EffectFile(Replaced(kGoodEffect, "\"at\": 0.1", "\"at\": 0.5")),
+       "effects[0] (sfx_test).voices[1]: starts after the effect's end"},
+      {EffectFile(Replaced(kGoodEffect, "0.01 * wob", "0.01 * wub")),
+       "voices[1].sound[1]: \"wub\" is not a name given above (at character 37 of"},
+      {EffectFile(Replaced(kGoodEffect, "sine(6)", "sine(6, 2)")),
+       "voices[1].sound[0]: \"sine\" takes 1 value, not 2"},
+      {EffectFile(Replaced(kGoodEffect, "* fade(9)\"]}]", "* fade(9\"]}]")),
+       "voices[1].sound[1]: \")\" expected"},
+      {EffectFile(Replaced(kGoodEffect, "\"wob = ", "\"x = ")),
+       "voices[1].sound[0]: \"x\" is already a name"},
+      {EffectFile(Replaced(kGoodEffect, " \"out = ", " \"o = ")),
+       "voices[1].sound: needs a line \"out\", or lines \"left\" and \"right\""},
+      {EffectFile(kGoodEffect, "," + kGoodEffect), "effects[1]: \"sfx_test\" is named twice"},
+      {EffectFile(Replaced(kGoodEffect, "sfx_test", "music_boss")),
+       "effects[0]: \"music_boss\" is a song's name"},
+  };
+  ExpectEachRefused(&Synth::LoadEffects, "audio/effects.json", cases);
+  EXPECT_EQ(Synth::ClipLength("sfx_coin"), coin);
+}
+
+// A formula that gives no number plays as silence, and one that runs away
+// is held: the clip is still made, and its other voices heard.
+TEST(SynthTest, ASoundGoneWrongLeavesTheRestOfTheClip) {
+  const auto effect = [](const std::string& out) {
+    return R"j({"effects": [{"name": "sfx_test", "seconds": 0.3, "voices": [)j"
+           R"j({"held": 0.2, "sound": [")j" +
+           out + R"j("]}, {"instrument": "kick", "at": 0.1, "held": 0.1}]}]})j";
+  };
+  Synth::LoadEffects(effect("out = 0"), "audio/effects.json");
+  std::vector<int16_t> kick, got;
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, kick));
+  Synth::LoadEffects(effect("out = sqrt(-1 - x)"), "audio/effects.json");
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, got));
+  EXPECT_EQ(got, kick);
+  Synth::LoadEffects(effect("out = pow(10, 400) * sine(440)"), "audio/effects.json");
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, got));
+  ASSERT_EQ(got.size(), kick.size());
+  int peak = 0;
+  for (int16_t v : got) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  EXPECT_EQ(peak, 27852);  // the runaway voice, levelled as every effect is
+}
+
+// The web's sound worker gets the files' text: the same files handed over
+// play the same samples as read from the asset folder, and a good effects
+// file replaces the effects and keeps the music.
+TEST(SynthTest, FilesHandedOverPlayAsTheAssetFilesDo) {
+  std::vector<int16_t> before, after, death;
   ASSERT_TRUE(Synth::Render("music_story", Synth::kMinSampleRate, before));
+  ASSERT_TRUE(Synth::Render("sfx_death", kRate, death));
   AssetLibrary assets;
   Synth::LoadSongs(assets.ReadJsonFile(Synth::kSongsFile).dump(), Synth::kSongsFile);
   ASSERT_TRUE(Synth::Render("music_story", Synth::kMinSampleRate, after));
   EXPECT_EQ(before, after);
+
+  Synth::LoadEffects(EffectFile(kGoodEffect), Synth::kEffectsFile);
+  const std::vector<std::string> own = {"music_normal", "music_boss", "music_story",
+                                        "music_prototype", "sfx_test"};
+  EXPECT_EQ(Synth::ClipNames(), own);
+  std::vector<int16_t> test;
+  ASSERT_TRUE(Synth::Render("sfx_test", kRate, test));
+  EXPECT_EQ(test.size(), static_cast<std::size_t>(kRate));  // 0.5 s of stereo
+
+  Synth::LoadEffects(assets.ReadJsonFile(Synth::kEffectsFile).dump(), Synth::kEffectsFile);
   EXPECT_EQ(Synth::ClipNames().size(), 13u);
+  ASSERT_TRUE(Synth::Render("sfx_death", kRate, after));
+  EXPECT_EQ(after, death);
 }
 
 }  // namespace
