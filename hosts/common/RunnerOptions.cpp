@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 #include "engine/audio/Synth.h"
 #include "engine/core/AssetLibrary.h"
@@ -163,13 +164,18 @@ bool RunnerOptions::Apply(Runtime& runtime, std::ostream& out, std::string& erro
     return false;
   }
   runtime.assets().SetRoot(fs::absolute(root, ec).lexically_normal().string());
-  // The synthesizer reads its songs from the build's asset folder unless it
-  // is handed them: a folder given with --assets that has songs gives its
-  // own (the web build's runner for node has no build folder to read).
-  if (!assets.empty() && fs::exists(runtime.assets().Path(audio::Synth::kSongsFile), ec)) {
+  // The synthesizer reads its effects and songs from the build's asset folder
+  // unless it is handed them: a folder given with --assets that has them
+  // gives its own (the web build's runner for node has no build folder to
+  // read). The effects go first, as no song may take an effect's name.
+  using Load = void (*)(std::string_view, const std::string&);
+  const std::pair<const char*, Load> clips[] = {
+      {audio::Synth::kEffectsFile, &audio::Synth::LoadEffects},
+      {audio::Synth::kSongsFile, &audio::Synth::LoadSongs}};
+  for (const auto& [file, load] : clips) {
+    if (assets.empty() || !fs::exists(runtime.assets().Path(file), ec)) continue;
     try {
-      audio::Synth::LoadSongs(runtime.assets().ReadJsonFile(audio::Synth::kSongsFile).dump(),
-                              audio::Synth::kSongsFile);
+      load(runtime.assets().ReadJsonFile(file).dump(), file);
     } catch (const LoadError& e) {
       error = e.what();
       return false;
