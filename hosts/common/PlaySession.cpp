@@ -205,10 +205,14 @@ std::string PlaySession::SaveReportSaying(const std::string& dataDir,
     return "Cannot save the report: " + error;
   }
   err_ << "report: saved " << path << "\n";
+  // Three short lines, which the panel's narrowest width still holds: the
+  // name, and the data folder with the home folder as ~.
+  std::string dir = dataDir;
   const char* home = std::getenv("HOME");
   const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
-  if (!prefix.empty() && path.rfind(prefix, 0) == 0) path = "~/" + path.substr(prefix.size());
-  return "Report saved in\n" + path;
+  if (!prefix.empty() && dir.rfind(prefix, 0) == 0) dir = "~/" + dir.substr(prefix.size());
+  return "Report saved as\n" + std::string(kReportFolder) + "/" +
+         fs::path(path).filename().string() + "\nin " + dir;
 }
 
 void PlaySession::KeepReplayScreen(Runtime& runtime) const {
