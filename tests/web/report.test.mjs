@@ -116,7 +116,8 @@ run('report', async (t) => {
     const replayed = replayDigests(report);
     const page = digests.slice(0, replayed.length);
     const at = firstDifference(page, replayed);
-    expect(at < 0, `the replay parts from the page at line ${at + 1}: page "${page[at]}", replay "${replayed[at]}"`);
+    const stale = at === 0 ? ' (at the first frame: is the web build older than the assets groove-cli reads?)' : '';
+    expect(at < 0, `the replay parts from the page at line ${at + 1}: page "${page[at]}", replay "${replayed[at]}"${stale}`);
     const seconds = playTime(text);
     console.log(`report: ${text.length} bytes, ${replayed.length} frames, ${seconds.toFixed(1)} s of play`);
     expect(replayed.length > 500 && seconds > 20, `the report replays only ${replayed.length} frames`);
