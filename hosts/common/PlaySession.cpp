@@ -100,7 +100,16 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
     header_.seed = *options.seed;
     header_.scene = options.scene;
     std::string dir = options.dataDir.empty() ? RunnerOptions::DefaultDataDir() : options.dataDir;
-    if (!SnapshotFolder(dir, header_, error)) return false;
+    std::string why;
+    if (!SnapshotFolder(dir, header_, why)) {
+      // A recording asked for cannot be made; a report is not worth a game.
+      if (!options.record.empty()) {
+        error = why;
+        return false;
+      }
+      err_ << "report: this session keeps no recording: " << why << "\n";
+      keep_ = false;
+    }
   }
   // A recording plays the same in every build: the tuning panel, live in
   // debug builds only, is off in a session that records or replays, as in
@@ -162,6 +171,12 @@ void PlaySession::Attach(ScriptRunner& runner) {
 }
 
 void PlaySession::Command(const std::string& text) {
+  // A line the reader would refuse would make the whole recording unreadable.
+  std::string why;
+  if (!ScriptRunner::CheckLine(text, why)) {
+    err_ << "recording: left out \"" << text << "\": " << why << "\n";
+    return;
+  }
   recorder_.Command(text);
   kept_.Command(text);
 }
