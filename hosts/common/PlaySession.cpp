@@ -181,10 +181,6 @@ void PlaySession::Command(const std::string& text) {
   kept_.Command(text);
 }
 
-std::string PlaySession::ReportText() const {
-  return keep_ ? kept_.Text() : std::string();
-}
-
 std::string PlaySession::ReportName() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -65,9 +65,7 @@ class PlaySession {
   // runner's own would be.
   void Command(const std::string& text);
 
-  // The kept recording as a file's text ("" when none is kept), and a fresh
-  // name for it: report-YYYYMMDD-HHMMSS.rec at the local time.
-  std::string ReportText() const;
+  // A fresh name for a report: report-YYYYMMDD-HHMMSS.rec at the local time.
   static std::string ReportName();
   // Saves a report's text into dataDir's reports folder under a name no
   // earlier report has, atomically; path is where. False with error set
