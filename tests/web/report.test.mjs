@@ -2,8 +2,9 @@
 // player (saves from a first visit) plays a session by real touches at a
 // fixed screen, with the page printing its state digest every frame
 // (?digest=1); the settings panel's report button downloads the session's
-// recording, which groove-cli replays to the page's digests, line for line
-// (a hidden tab and a change made through the test hook included).
+// recording, which groove-cli (and the desktop game, offscreen, where it is
+// built) replays to the page's digests, line for line (a hidden tab and a
+// change made through the test hook included).
 // The same report with one touch moved must part from them, so the
 // comparison sees what the input did. Screenshots of the panel at 390x844
 // and 320x568 go to build/web-shots/.
@@ -15,11 +16,14 @@ import {expect, hide, run} from './harness.mjs';
 
 const shots = resolve(process.env.GROOVE_WEB_SHOTS || 'build/web-shots');
 const cli = resolve(process.env.GROOVE_CLI || 'build/bin/groove-cli');
+const desktop = resolve(process.env.GROOVE_DESKTOP || 'build/bin/groove');
 
-// The "digest FRAME HEX" lines groove-cli prints replaying a recording.
-function replayDigests(recording) {
-  const out = execFileSync(cli, ['--replay', recording, '--digest', '1'],
-                           {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 28});
+// The "digest FRAME HEX" lines groove-cli (or with flags for it, the desktop
+// game) prints replaying a recording.
+function replayDigests(recording, program = cli, flags = [], every = 1) {
+  const out = execFileSync(program, [...flags, '--replay', recording, '--digest', String(every)],
+                           {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 28,
+                            env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
   return out.split('\n').filter((l) => l.startsWith('digest '));
 }
 
@@ -123,8 +127,20 @@ run('report', async (t) => {
     expect(replayed.length > 500 && seconds > 20, `the report replays only ${replayed.length} frames`);
     console.log(`report: the page's and the replay's digests are equal, ${replayed.length} of ${replayed.length}`);
 
+    // The desktop game replays it alike, in its offscreen window (every
+    // 10th frame's digest: it paints every frame, which costs a while).
+    if (existsSync(desktop)) {
+      const shown = replayDigests(report, desktop, ['--offscreen', '--no-audio'], 10);
+      const tenth = page.filter((l) => Number(l.split(' ')[1]) % 10 === 0);
+      const where = firstDifference(tenth, shown);
+      expect(where < 0, `the desktop's replay parts from the page at "${tenth[where]}": "${shown[where]}"`);
+      console.log(`report: the desktop's replay too, ${shown.length} of ${tenth.length} (every 10th frame)`);
+    }
+
     // One touch moved: the replay must part from the page.
-    const moved = text.replace(/touch=0,began,(\d+)/, (m, x) => `touch=0,began,${Number(x) + 97}`);
+    // Its first 300 lines are enough for that (the rest is cut, as a killed game's).
+    const moved = text.replace(/touch=0,began,(\d+)/, (m, x) => `touch=0,began,${Number(x) + 97}`)
+        .split('\n').slice(0, 300).join('\n') + '\n';
     writeFileSync(join(work, 'moved.rec'), moved);
     expect(firstDifference(page, replayDigests(join(work, 'moved.rec'))) >= 0,
            'a report with a touch moved replays to the same digests: the comparison sees nothing');
