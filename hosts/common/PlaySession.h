@@ -37,7 +37,7 @@ class PlaySession {
   PlaySession& operator=(const PlaySession&) = delete;
 
   // Recordings kept for a problem report hold at most this much text: about
-  // an hour of busy play on the page (a minute is about 140 KB there, where
+  // an hour of busy play on the page (a minute is about 150 KB there, where
   // every frame has a length of its own), longer in fixed frames.
   static constexpr size_t kReportCapBytes = 8u << 20;
   // The folder of the data folder reports are saved in.
