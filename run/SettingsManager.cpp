@@ -38,6 +38,7 @@ void SettingsManager::Describe(Schema<SettingsManager>& s) {
       .Field("textSizeInfo", &S::textSizeInfo)
       .Field("motionInfo", &S::motionInfo)
       .Field("handInfo", &S::handInfo)
+      .Field("reportInfo", &S::reportInfo)
       .Field("textScales", &S::textScales)
       .Field("leftHandMirrored", &S::leftHandMirrored)
       .Field("soundSprites", &S::soundSprites)
@@ -49,7 +50,9 @@ void SettingsManager::Describe(Schema<SettingsManager>& s) {
       .Op("ToggleEffects", &S::ToggleEffects)
       .Op("CycleTextSize", &S::CycleTextSize)
       .Op("ToggleReducedMotion", &S::ToggleReducedMotion)
-      .Op("ToggleLeftHanded", &S::ToggleLeftHanded);
+      .Op("ToggleLeftHanded", &S::ToggleLeftHanded)
+      .Op("ReportProblem", &S::ReportProblem)
+      .Op("ShowReport", &S::ShowReport);
 }
 
 namespace {
@@ -209,6 +212,7 @@ void SettingsManager::Update() {
 
 void SettingsManager::OpenSettings() {
   ClickSound();
+  if (reportInfo) reportInfo->text.clear();
   if (settingsPanel) settingsPanel->SetActive(true);
   restoreBackKey_ = false;
   if (gameManager) gameManager->backPhoneKeyState = MyGameManager::BackPhoneKeyState::NotApplicable;
@@ -249,6 +253,19 @@ void SettingsManager::ToggleReducedMotion() {
 void SettingsManager::ToggleLeftHanded() {
   leftHanded = !leftHanded;
   Changed();
+}
+
+void SettingsManager::ReportProblem() {
+  ClickSound();
+  if (reportInfo) reportInfo->text.clear();
+  // The host answers between frames, so that a replay of the session
+  // shows what the player saw, wherever it runs.
+  runtime().platform().ReportProblem(gameObject().name + "/SettingsManager");
+}
+
+void SettingsManager::ShowReport(const std::string& where) {
+  log().Write("Settings: problem report: " + where);
+  if (reportInfo) reportInfo->text = where;
 }
 
 GROOVE_COMPONENT(SettingsManager)

@@ -1,6 +1,8 @@
 // The settings panel of the menu: music and sound effects on or off, the
 // text size, reduced motion and a left-handed layout, kept in a small file of
 // their own beside the saved progress, so the progress file keeps its format.
+// Its last button reports a problem: the host keeps the session's recording
+// for the player to send, and the panel shows where it went.
 // Vibration is not here: it is the menu's own toggle and starts on at every
 // launch. Text size and reduced motion go to the runtime (Accessibility),
 // which the UI and the animators read; the left-handed layout mirrors the
@@ -51,7 +53,8 @@ class SettingsManager final : public Component {
   Ref<Text> textSizeInfo;
   Ref<Text> motionInfo;
   Ref<Text> handInfo;
-  std::vector<float> textScales;                     // per text size (scene): normal first
+  Ref<Text> reportInfo;           // where the last report went, until the panel closes
+  std::vector<float> textScales;  // per text size (scene): normal first
   std::vector<Ref<RectTransform>> leftHandMirrored;  // the pause button and the top row
   std::vector<Sprite> soundSprites;                  // 0 on, 1 off
   Ref<AudioSource> sfx1;
@@ -67,6 +70,8 @@ class SettingsManager final : public Component {
   void CycleTextSize();
   void ToggleReducedMotion();
   void ToggleLeftHanded();
+  void ReportProblem();
+  void ShowReport(const std::string& where);  // the host's answer
 
   static constexpr int kTextSizes = 3;
   struct Choices {

@@ -2,6 +2,8 @@
 #include "hosts/common/PlaySession.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Platform.h"
 #include "freefall/DevTools.h"
 #include "hosts/common/StateDigest.h"
 
@@ -89,14 +92,24 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
     replayHeight_ = rec->screenHeight;
     replay_ = std::move(rec);
   }
-  if (!options.record.empty()) {
+  if (replay_) keep_ = false;
+  if (!options.record.empty() || keep_) {
     // Recording must not change the game: an unseeded run keeps the seed it
     // would have had, and the recording says which that is.
     if (!options.seed) options.seed = Random::kDefaultSeed;
     header_.seed = *options.seed;
     header_.scene = options.scene;
     std::string dir = options.dataDir.empty() ? RunnerOptions::DefaultDataDir() : options.dataDir;
-    if (!SnapshotFolder(dir, header_, error)) return false;
+    std::string why;
+    if (!SnapshotFolder(dir, header_, why)) {
+      // A recording asked for cannot be made; a report is not worth a game.
+      if (!options.record.empty()) {
+        error = why;
+        return false;
+      }
+      err_ << "report: this session keeps no recording: " << why << "\n";
+      keep_ = false;
+    }
   }
   // A recording plays the same in every build: the tuning panel, live in
   // debug builds only, is off in a session that records or replays, as in
@@ -108,19 +121,38 @@ bool PlaySession::Prepare(RunnerOptions& options, std::string& error) {
 }
 
 bool PlaySession::Start(Runtime& runtime, std::string& error) {
-  if (options_.record.empty()) return true;
   header_.screenWidth = runtime.input.screenWidth();
   header_.screenHeight = runtime.input.screenHeight();
-  return recorder_.Open(options_.record, header_, error);
+  if (keep_) kept_.Keep(header_, kReportCapBytes);
+  return options_.record.empty() || recorder_.Open(options_.record, header_, error);
 }
 
 void PlaySession::BeforeFrame(Runtime& runtime, double dt, Recording::Focus focus) {
   recorder_.Frame(runtime.input, dt, focus);
+  kept_.Frame(runtime.input, dt, focus);
 }
 
 void PlaySession::AfterFrame(Runtime& runtime) {
   if (options_.digest > 0 && runtime.time.frameCount % options_.digest == 0)
     out_ << StateDigest::Line(runtime) << "\n";
+  if (answerTo_.empty()) return;
+  const std::string target = std::move(answerTo_);
+  answerTo_.clear();
+  std::string shown = keeper_(kept_.Text());
+  std::replace(shown.begin(), shown.end(), '"', '\'');  // a runner word keeps no quotes
+  // The answer is a state change between frames like any runner command's,
+  // run and recorded as one.
+  ScriptRunner runner(runtime, out_, err_);
+  runner.SetCommandHook([this](const std::string& text) { Command(text); });
+  std::istringstream line("call " + Json(target).dump() + " ShowReport " + Json(shown).dump());
+  runner.Run(line, "the report's answer");
+}
+
+void PlaySession::OfferReports(Platform& platform, ReportKeeper keeper) {
+  keeper_ = std::move(keeper);
+  platform.report = [this](const std::string& answerTo) {
+    if (keep_ && keeper_) answerTo_ = answerTo;
+  };
 }
 
 ScriptRunner::FrameDriver PlaySession::Wrap(ScriptRunner::FrameDriver inner) {
@@ -135,7 +167,63 @@ ScriptRunner::FrameDriver PlaySession::Wrap(ScriptRunner::FrameDriver inner) {
 }
 
 void PlaySession::Attach(ScriptRunner& runner) {
-  runner.SetCommandHook([this](const std::string& text) { recorder_.Command(text); });
+  runner.SetCommandHook([this](const std::string& text) { Command(text); });
+}
+
+void PlaySession::Command(const std::string& text) {
+  // A line the reader would refuse would make the whole recording unreadable.
+  std::string why;
+  if (!ScriptRunner::CheckLine(text, why)) {
+    err_ << "recording: left out \"" << text << "\": " << why << "\n";
+    return;
+  }
+  recorder_.Command(text);
+  kept_.Command(text);
+}
+
+std::string PlaySession::ReportName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[48];
+  std::strftime(name, sizeof name, "report-%Y%m%d-%H%M%S.rec", &local);
+  return name;
+}
+
+bool PlaySession::SaveReport(const std::string& dataDir, const std::string& text, std::string& path,
+                             std::string& error) {
+  // A folder of their own: the data folder's plain files are the saves a
+  // recording carries, and a report is none of them.
+  Files reports;
+  reports.SetRoot(dataDir + "/" + kReportFolder);
+  // Never over an earlier report: a second one in the same second gets a number.
+  const std::string stamp = ReportName();
+  std::string name = stamp;
+  std::error_code ec;
+  for (int n = 2; fs::exists(reports.Root() + "/" + name, ec); ++n)
+    name = stamp.substr(0, stamp.size() - 4) + "-" + std::to_string(n) + ".rec";
+  if (!reports.WriteAtomic(name, std::vector<uint8_t>(text.begin(), text.end()), &error))
+    return false;
+  path = reports.Root() + "/" + name;
+  return true;
+}
+
+std::string PlaySession::SaveReportSaying(const std::string& dataDir,
+                                          const std::string& text) const {
+  std::string path, error;
+  if (!SaveReport(dataDir, text, path, error)) {
+    err_ << "report: " << error << "\n";
+    return "Cannot save the report: " + error;
+  }
+  err_ << "report: saved " << path << "\n";
+  // Three short lines, which the panel's narrowest width still holds: the
+  // name, and the data folder with the home folder as ~.
+  std::string dir = dataDir;
+  const char* home = std::getenv("HOME");
+  const std::string prefix = home && *home ? std::string(home) + "/" : std::string();
+  if (!prefix.empty() && dir.rfind(prefix, 0) == 0) dir = "~/" + dir.substr(prefix.size());
+  return "Report saved as\n" + std::string(kReportFolder) + "/" +
+         fs::path(path).filename().string() + "\nin " + dir;
 }
 
 void PlaySession::KeepReplayScreen(Runtime& runtime) const {
@@ -161,6 +249,9 @@ int PlaySession::Replay(Runtime& runtime, ScriptRunner& runner,
         break;
       }
       case Recording::Entry::Kind::Frame:
+        // The window's focus changed before the frame, as the host heard it.
+        if (e.focus != Recording::Focus::Unchanged)
+          runtime.SetFocused(e.focus == Recording::Focus::Gained);
         for (int i = 0; i < e.count; ++i) {
           runtime.input.SetFrame(e.touches, e.back);
           driver(runtime, e.dt);

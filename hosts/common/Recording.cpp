@@ -102,11 +102,12 @@ std::vector<uint8_t> FromHex(const std::string& hex) {
   return out;
 }
 
-std::string Shortest(double v, bool single) {
+// Appends v in the fewest digits that read back exactly: 9 significant
+// digits bring a float back, 17 a double.
+void AppendShortest(std::string& out, double v, bool single) {
   char buf[40];
-  // 9 significant digits bring a float back exactly, 17 a double.
-  std::snprintf(buf, sizeof buf, single ? "%.9g" : "%.17g", v);
-  return buf;
+  const int n = std::snprintf(buf, sizeof buf, single ? "%.9g" : "%.17g", v);
+  out.append(buf, static_cast<size_t>(n));
 }
 
 Recording::Entry ParseFrame(const std::vector<std::string>& words) {
@@ -140,14 +141,26 @@ Recording::Entry ParseFrame(const std::vector<std::string>& words) {
 
 std::string Recording::FrameText(const Entry& f) {
   std::string s;
-  if (f.dt != kDefaultDt) s += " dt=" + Shortest(f.dt, false);
+  AppendFrameText(s, f);
+  return s;
+}
+
+void Recording::AppendFrameText(std::string& s, const Entry& f) {
+  if (f.dt != kDefaultDt) {
+    s += " dt=";
+    AppendShortest(s, f.dt, false);
+  }
   if (f.back) s += " back";
   if (f.focus != Focus::Unchanged) s += f.focus == Focus::Lost ? " focus=lost" : " focus=gained";
-  for (const Touch& t : f.touches)
-    s += " touch=" + std::to_string(t.fingerId) + "," + TouchPhaseName(t.phase) + "," +
-         Shortest(t.position.x, true) + "," + Shortest(t.position.y, true) + "," +
-         Shortest(t.deltaPosition.x, true) + "," + Shortest(t.deltaPosition.y, true);
-  return s;
+  for (const Touch& t : f.touches) {
+    char id[16];
+    std::snprintf(id, sizeof id, "%d", t.fingerId);
+    s.append(" touch=").append(id).append(",").append(TouchPhaseName(t.phase));
+    for (float v : {t.position.x, t.position.y, t.deltaPosition.x, t.deltaPosition.y}) {
+      s += ',';
+      AppendShortest(s, v, true);
+    }
+  }
 }
 
 size_t Recording::FrameCount() const {
@@ -232,10 +245,10 @@ bool Recording::Parse(std::istream& in, const std::string& label, Recording& out
         addFrames(1);
         out.entries.push_back(ParseFrame(w));
       } else if (begun && verb == "do") {
-        static const char* const kVerbs[] = {"random", "call", "set", "load"};
+        static const char* const kVerbs[] = {"random", "call", "set", "load", "focus"};
         if (w.size() < 2 ||
             std::find(std::begin(kVerbs), std::end(kVerbs), w[1]) == std::end(kVerbs))
-          throw Bad{"usage: do random|call|set|load ..."};
+          throw Bad{"usage: do random|call|set|load|focus ..."};
         Entry e;
         e.kind = Entry::Kind::Command;
         e.command = line.substr(line.find(w[1], line.find("do") + 2));

@@ -43,7 +43,7 @@ class Recording {
     Focus focus = Focus::Unchanged;
     std::vector<Touch> touches;
     // Command: a runner command that changed state between frames (set,
-    // call, random, load), run again as it was written.
+    // call, random, load, focus), run again as it was written.
     std::string command;
     // Screen: the size from this frame on.
     int width = 0, height = 0;
@@ -62,13 +62,15 @@ class Recording {
   // Reads the whole text; false with error "LABEL:LINE: ..." on the first
   // line that is not part of the format or past the bounds above. A "do"
   // line must hold a runner command that changes state (random, call, set,
-  // load) and that the runner can read.
+  // load, focus) and that the runner can read.
   static bool Parse(std::istream& in, const std::string& label, Recording& out, std::string& error);
   static bool Load(const std::string& path, Recording& out, std::string& error);
 
   // One frame line's words after "frame" (shared with the writer so that the
-  // two can never disagree).
+  // two can never disagree); Append adds them to out, which allocates
+  // nothing once out has room.
   static std::string FrameText(const Entry& frame);
+  static void AppendFrameText(std::string& out, const Entry& frame);
 };
 
 }  // namespace groove::host

@@ -671,7 +671,7 @@ void ScriptRunner::Call(const Command& c) {
 
 void ScriptRunner::Execute(const Command& c) {
   if (hook_ && (c.kind == Kind::Random || c.kind == Kind::Call || c.kind == Kind::Set ||
-                c.kind == Kind::Load))
+                c.kind == Kind::Load || c.kind == Kind::Focus))
     hook_(c.text);
   switch (c.kind) {
     case Kind::Frames:

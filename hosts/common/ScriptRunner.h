@@ -47,7 +47,7 @@ class ScriptRunner {
 
   void SetFrameDriver(FrameDriver driver) { driver_ = std::move(driver); }
   // Hears each command that changes state between frames (random, call,
-  // set, load) as written, before it runs: a recording keeps them.
+  // set, load, focus) as written, before it runs: a recording keeps them.
   using CommandHook = std::function<void(const std::string& text)>;
   void SetCommandHook(CommandHook hook) { hook_ = std::move(hook); }
 

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   options.safeArea = run.safeArea;
 
   groove::host::PlaySession session(std::cout, std::cerr);
+  session.KeepForReport();
   if (run.dataDir.empty() && run.replay.empty())
     run.dataDir = groove::DesktopHost::DefaultDataDir();
   if (!session.Prepare(run, error)) {
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
     run.screenWidth = session.replay()->screenWidth;
     run.screenHeight = session.replay()->screenHeight;
   }
+  // A problem report goes into the data folder; the settings panel says where.
+  session.OfferReports(host.runtime().platform(), [&](const std::string& text) {
+    return session.SaveReportSaying(run.dataDir, text);
+  });
   // One game a data folder: a second one plays, but saves (or sets aside)
   // nothing there. Taken before the first scene reads the folder.
   host.runtime().files.SetRoot(run.dataDir.empty() ? run.DefaultDataDir() : run.dataDir);

@@ -156,6 +156,7 @@ void WebHost::SetHidden(bool hidden) {
   // A hidden game saves the player's progress, which goes into IndexedDB
   // at once, before the page may go.
   if (hidden) groove_js_storage_hold();
+  if (focusChanged) focusChanged(!hidden);
   runtime_->SetFocused(!hidden);
   if (hidden) {
     groove_js_storage_put_now();
@@ -178,10 +179,12 @@ void WebHost::Frame() {
   bool back = backDown_ || groove_js_take_back() != 0;
   backDown_ = false;
   runtime_->input.SetFrame(touches_.BuildFrame(), back);
+  if (beforeFrame) beforeFrame(*runtime_, dt);
   double gameStart = emscripten_get_now();
   runtime_->Frame(dt);
   gameCosts_[static_cast<size_t>(nextSample_)] =
       static_cast<float>(emscripten_get_now() - gameStart);
+  if (afterFrame) afterFrame(*runtime_);
   audio_.Play(runtime_->audioList());
   const DrawList& list = runtime_->drawList();
   packer_.Pack(list);

@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,12 @@ class WebHost {
   void Leave() { SetHidden(true); }
   // Game pixels (origin bottom-left) to the page's CSS pixels (origin top-left).
   Vec2 GameToClient(Vec2 game) const;
+
+  // Around the runtime's frame (the session's recording and digests), and
+  // the tab hidden or shown just before the game hears it as its focus.
+  std::function<void(Runtime&, double dt)> beforeFrame;
+  std::function<void(Runtime&)> afterFrame;
+  std::function<void(bool focused)> focusChanged;
 
  private:
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);

@@ -52,6 +52,10 @@ Module.grooveTest = {
   locate: function(name) {
     return JSON.parse(Module.ccall('groove_web_locate', 'string', ['string'], [name]));
   },
+  // The state digest of the last frame, "digest FRAME HEX" as --digest prints it.
+  digest: function() {
+    return JSON.parse(Module.ccall('groove_web_digest', 'string', [], []));
+  },
   frameCost: function(quantile, gameOnly) {
     return Module.ccall('groove_web_frame_cost', 'number', ['number', 'number'],
                         [quantile, gameOnly ? 1 : 0]);

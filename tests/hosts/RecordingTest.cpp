@@ -124,6 +124,52 @@ TEST(RecordingTest, ACutShortRecordingStillReads) {
   EXPECT_EQ(r.FrameCount(), 3u);
 }
 
+// A recording kept in memory for a problem report holds the session from its
+// start and stops at its cap, then says where it stopped; what it holds is a
+// whole recording, which reads back like a written one.
+TEST(RecordingTest, AKeptRecordingStopsAtItsCapAndReadsBackWhole) {
+  Recording header;
+  header.seed = 5;
+  header.files = {{"Settings.txt", {'h', 'i'}}};
+  InputRecorder rec;
+  rec.Keep(header, 4096);
+  Input in;
+  in.SetScreen(1080, 1920);
+  rec.Frame(in, Recording::kDefaultDt);
+  rec.Frame(in, Recording::kDefaultDt);
+  rec.Command("focus lost");
+  {
+    // Not full yet: the idle frames still pending are in the text.
+    std::istringstream text(rec.Text());
+    Recording r;
+    std::string error;
+    ASSERT_TRUE(Recording::Parse(text, "kept", r, error)) << error;
+    EXPECT_EQ(r.FrameCount(), 2u);
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[1].command, "focus lost");
+    EXPECT_EQ(r.files, header.files);
+  }
+  int fed = 0;
+  for (; fed < 1000; ++fed) {
+    in.SetFrame({Touch{0, {100.f + fed, 200.5f}, {1.f, 0.f}, TouchPhase::Moved}}, false);
+    rec.Frame(in, 0.0171);
+    in.Clear();
+    rec.Frame(in, Recording::kDefaultDt);
+  }
+  EXPECT_TRUE(rec.full());
+  const std::string text = rec.Text();
+  EXPECT_LT(text.size(), 4096u + 200u);
+  EXPECT_NE(text.find("# the recording reached its cap of 4096 bytes at frame "),
+            std::string::npos);
+  std::istringstream again(text);
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(Recording::Parse(again, "kept", r, error)) << error;
+  EXPECT_TRUE(r.complete);
+  EXPECT_GT(r.FrameCount(), 50u);
+  EXPECT_LT(r.FrameCount(), 2002u);
+}
+
 TEST(RecordingTest, MalformedLinesAreRefusedWithWhereAndWhy) {
   const std::string head = "freefall-groove-recording 1\nseed 1\nbegin\n";
   struct Case {
@@ -156,6 +202,7 @@ TEST(RecordingTest, MalformedLinesAreRefusedWithWhereAndWhy) {
       {head + "do set\n", "r:4: do set: usage: set TARGET.field VALUE"},
       {head + "do random 2\n", "r:4: do random: a random draw lies in [0, 1]"},
       {head + "do call \"X\n", "r:4: do call: unclosed quote"},
+      {head + "do focus away\n", "r:4: do focus: usage: focus lost|back"},
       {head + "idle 2147483647\n", "r:4: more than 5184000 frames (a day of play)"},
       {head + "idle 5184000\nframe\n", "r:5: more than 5184000 frames"},
       {head + "idle 99999999999\n", "r:4: the number of idle frames must be a whole number"},

@@ -84,6 +84,7 @@
     if (/^\d+$/.test(q.get('scene') || '')) args.push('--scene', q.get('scene'));
     if (/^\d+$/.test(q.get('seed') || '')) args.push('--seed', q.get('seed'));
     if (q.has('log')) args.push('--log');
+    if (/^\d+$/.test(q.get('digest') || '')) args.push('--digest', q.get('digest'));
     return args;
   }
 
