@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/CloneMap.h"
@@ -17,15 +19,49 @@ namespace groove {
 
 class Component;
 
+// A field's or an operation's accessor: a plain function made for the
+// component's class and the member's type, called with the member pointer it
+// was bound to (kept here as bytes). A field costs the module one small
+// function of each kind it has, and kinds with the same code share it: no
+// class, table of virtual functions or type name per field.
+template <class Signature>
+class MemberAccess;
+template <class R, class... A>
+class MemberAccess<R(A...)> {
+ public:
+  using Thunk = R (*)(const void* member, A...);
+  MemberAccess() = default;
+  template <class M>
+  MemberAccess(Thunk thunk, M member) : thunk_(thunk) {
+    static_assert(std::is_member_pointer_v<M> && sizeof(M) <= sizeof(member_));
+    std::memcpy(member_, &member, sizeof(M));
+  }
+  R operator()(A... args) const { return thunk_(member_, std::forward<A>(args)...); }
+  explicit operator bool() const { return thunk_ != nullptr; }
+
+ private:
+  Thunk thunk_ = nullptr;
+  alignas(
+      void*) unsigned char member_[2 * sizeof(void*)] = {};  // a data or function member pointer
+};
+
+// The member pointer a thunk was bound to, from the bytes it is handed.
+template <class M>
+M BoundMember(const void* bytes) {
+  M m{};
+  std::memcpy(&m, bytes, sizeof(M));
+  return m;
+}
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
   bool sceneSettable = true;  // false: private state, printable but not set by scenes
   bool required = false;      // a reference the component cannot work without: checked at load
-  std::function<void(Component&, const Json&, LoadContext&)> read;
-  std::function<Json(const Component&)> write;
-  std::function<void(Component&, const CloneMap&)> remap;  // only fields holding references
-  std::function<Object*(const Component&, int)> follow;  // -1: the field itself, else a list index
+  MemberAccess<void(Component&, const Json&, LoadContext&)> read;
+  MemberAccess<Json(const Component&)> write;
+  MemberAccess<void(Component&, const CloneMap&)> remap;  // only fields holding references
+  MemberAccess<Object*(const Component&, int)> follow;    // -1: the field itself, else a list index
 };
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -33,7 +69,7 @@ enum class ArgKind { None, Int, Float, Bool, String };
 struct OpInfo {
   std::string name;
   ArgKind arg = ArgKind::None;
-  std::function<void(Component&, const Json&)> call;
+  MemberAccess<void(Component&, const Json&)> call;
 };
 
 class ComponentType {
@@ -42,11 +78,11 @@ class ComponentType {
   uint32_t index = 0;  // its place in the registry's list
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
-  std::function<std::unique_ptr<Component>()> create;
-  std::function<std::unique_ptr<Component>(const Component&)> clone;
+  std::unique_ptr<Component> (*create)() = nullptr;
+  std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
   // The same copy made in the memory of a destroyed component of this type
   // (which it ends first); returns the new component there.
-  std::function<Component*(Component& spent, const Component&)> cloneInto;
+  Component* (*cloneInto)(Component& spent, const Component&) = nullptr;
   // Whether the class (or a base between it and Component) overrides these
   // hooks; the per-frame walks skip the thousands of components that do not.
   bool hasUpdate = true;

@@ -49,7 +49,10 @@ class Schema {
     static_assert(std::is_base_of_v<B, T>);
     OpInfo op;
     op.name = std::move(name);
-    op.call = [method](Component& c, const Json&) { (static_cast<T&>(c).*method)(); };
+    op.call = {[](const void* m, Component& c, const Json&) {
+                 (static_cast<T&>(c).*BoundMember<R (B::*)()>(m))();
+               },
+               method};
     type_.ops.push_back(std::move(op));
     return *this;
   }
@@ -60,9 +63,10 @@ class Schema {
     OpInfo op;
     op.name = std::move(name);
     op.arg = KindOf<Arg>();
-    op.call = [method](Component& c, const Json& j) {
-      (static_cast<T&>(c).*method)(ArgFrom<Arg>(j));
-    };
+    op.call = {[](const void* m, Component& c, const Json& j) {
+                 (static_cast<T&>(c).*BoundMember<R (B::*)(A)>(m))(ArgFrom<Arg>(j));
+               },
+               method};
     type_.ops.push_back(std::move(op));
     return *this;
   }
@@ -75,19 +79,25 @@ class Schema {
     f.name = std::move(name);
     f.typeName = ValueCodec<V>::TypeName();
     f.sceneSettable = settable;
-    f.read = [member](Component& c, const Json& j, LoadContext& ctx) {
-      ValueCodec<V>::Read(j, static_cast<T&>(c).*member, ctx);
-    };
-    f.write = [member](const Component& c) {
-      return ValueCodec<V>::Write(static_cast<const T&>(c).*member);
-    };
+    using M = V B::*;
+    f.read = {[](const void* m, Component& c, const Json& j, LoadContext& ctx) {
+                ValueCodec<V>::Read(j, static_cast<T&>(c).*BoundMember<M>(m), ctx);
+              },
+              member};
+    f.write = {[](const void* m, const Component& c) {
+                 return ValueCodec<V>::Write(static_cast<const T&>(c).*BoundMember<M>(m));
+               },
+               member};
     if constexpr (ValueCodec<V>::kHasRefs) {
-      f.remap = [member](Component& c, const CloneMap& m) {
-        ValueCodec<V>::Remap(static_cast<T&>(c).*member, m);
-      };
-      f.follow = [member](const Component& c, int index) {
-        return ValueCodec<V>::Follow(static_cast<const T&>(c).*member, index);
-      };
+      f.remap = {[](const void* m, Component& c, const CloneMap& map) {
+                   ValueCodec<V>::Remap(static_cast<T&>(c).*BoundMember<M>(m), map);
+                 },
+                 member};
+      f.follow = {[](const void* m, const Component& c, int index) {
+                    return ValueCodec<V>::Follow(static_cast<const T&>(c).*BoundMember<M>(m),
+                                                 index);
+                  },
+                  member};
     }
     type_.fields.push_back(std::move(f));
     return *this;
@@ -126,8 +136,10 @@ struct Registrar {
   explicit Registrar(const char* name) {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
-    type->create = [] { return std::make_unique<T>(); };
-    type->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    type->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    type->clone = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
     type->cloneInto = [](Component& spent, const Component& c) -> Component* {
       T* at = static_cast<T*>(&spent);
       if constexpr (requires(T & t, const T& o) { t.RefillFrom(o); }) {

@@ -28,7 +28,7 @@ const std::string& NameOfObject(GameObject* go) {
   return go ? go->name : none;
 }
 
-Component* FindComponent(GameObject* go, const std::function<Component*(Component*)>& cast) {
+Component* FindComponent(GameObject* go, Component* (*cast)(Component*)) {
   if (!go) return nullptr;
   for (const auto& c : go->components())
     if (Component* t = cast(c.get())) return t;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <concepts>
-#include <functional>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -46,7 +45,7 @@ struct IsVector<std::vector<U>> : std::true_type {
 GameObject* OwnerOf(Object* o);  // the object itself, or a component's object
 const std::string& NameOf(Object* o);
 const std::string& NameOfObject(GameObject* go);
-Component* FindComponent(GameObject* go, const std::function<Component*(Component*)>& cast);
+Component* FindComponent(GameObject* go, Component* (*cast)(Component*));
 std::string JsonTypeName(const Json& j);
 // A JSON number as a float; throws LoadError when it does not fit one (a float
 // of 1e39 would be infinity).

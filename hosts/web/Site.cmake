@@ -11,7 +11,8 @@ if(EXISTS /usr/share/doc/fonts-dejavu-core/copyright)
   configure_file(/usr/share/doc/fonts-dejavu-core/copyright ${SITE}/fonts/LICENSE COPYONLY)
 endif()
 # The loader knows each download's size as built, and a server that can
-# sends the large files compressed (X.gz beside X: tools/web/serve.mjs does).
+# sends the large files compressed (X.br and X.gz beside X, made by
+# tools/web/compress.mjs: tools/web/serve.mjs sends them).
 file(READ ${PAGE}/loader.js loader)
 set(sizes "")
 set(sep "")
@@ -22,12 +23,13 @@ foreach(f groove.wasm groove.data)
 endforeach()
 string(REPLACE "@SIZES@" "${sizes}" loader "${loader}")
 file(WRITE ${SITE}/loader.js "${loader}")
-foreach(f groove.js groove.wasm groove.data synth-worker.js synth-worker.wasm)
-  if(NOT EXISTS ${SITE}/${f}.gz OR ${SITE}/${f} IS_NEWER_THAN ${SITE}/${f}.gz)
-    file(ARCHIVE_CREATE OUTPUT ${SITE}/${f}.gz PATHS ${SITE}/${f} FORMAT raw COMPRESSION GZip
-         COMPRESSION_LEVEL 9)
-  endif()
-endforeach()
+execute_process(
+  COMMAND ${NODE} ${TOOLS}/compress.mjs ${SITE} groove.js groove.wasm groove.data synth-worker.js
+          synth-worker.wasm fonts/GrooveSans.ttf fonts/GrooveSans-Bold.ttf
+  RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot compress the site's files")
+endif()
 set(files index.html loader.js groove.js groove.wasm groove.data synth-worker.js synth-worker.wasm
     manifest.webmanifest icon.svg fonts/GrooveSans.ttf fonts/GrooveSans-Bold.ttf)
 set(listed "'./'")

@@ -13,8 +13,8 @@ extern "C" {
 // js/layout.js, js/painter.js and the rest of js/
 void groove_js_layout(double* leftTopCssWidthHeight, int* pixelWidthHeight);
 void groove_js_sprite(int number, const char* name, int length);
-void groove_js_paint(const void* records, int count, int width, int height, float r, float g,
-                     float b);
+int groove_js_paint(const void* records, int count, int width, int height, float r, float g,
+                    float b);
 int groove_js_take_back();
 void groove_js_storage_flush();
 int groove_js_audio_rate();
@@ -169,6 +169,16 @@ void WebHost::SetHidden(bool hidden) {
 }
 
 void WebHost::Frame() {
+  // The first frame is shown once the art it draws is decoded: until then it
+  // is painted again as it was and no game frame runs, and the frame after it
+  // has a normal length.
+  if (firstFrameRun_ && !firstFrameShown_) {
+    if (Paint()) {
+      resumed_ = true;
+      ShowFirstFrame();
+    }
+    return;
+  }
   double start = emscripten_get_now();
   double dt = resumed_ ? kNormalFrame : (start - lastFrameMs_) / 1000.0;
   resumed_ = false;
@@ -186,22 +196,31 @@ void WebHost::Frame() {
       static_cast<float>(emscripten_get_now() - gameStart);
   if (afterFrame) afterFrame(*runtime_);
   audio_.Play(runtime_->audioList());
-  const DrawList& list = runtime_->drawList();
-  packer_.Pack(list);
-  groove_js_paint(packer_.records(), packer_.count(), width_, height_, list.clear.r, list.clear.g,
-                  list.clear.b);
+  packer_.Pack(runtime_->drawList());
+  bool whole = Paint();
 
   double cost = emscripten_get_now() - start;
   costs_[static_cast<size_t>(nextSample_)] = static_cast<float>(cost);
   nextSample_ = (nextSample_ + 1) % kFrameSamples;
   samples_ = std::min(samples_ + 1, kFrameSamples);
 
-  if (!firstFrameShown_) {
-    firstFrameShown_ = true;
-    groove_js_first_frame();
+  if (!firstFrameRun_) {
+    firstFrameRun_ = true;
+    if (whole) ShowFirstFrame();
   } else {
     audio_.RenderNext();  // start-up work, not the game's frame: kept out of its cost
   }
+}
+
+bool WebHost::Paint() {
+  const DrawList& list = runtime_->drawList();
+  return groove_js_paint(packer_.records(), packer_.count(), width_, height_, list.clear.r,
+                         list.clear.g, list.clear.b) != 0;
+}
+
+void WebHost::ShowFirstFrame() {
+  firstFrameShown_ = true;
+  groove_js_first_frame();
 }
 
 double WebHost::FrameCostMs(double quantile, bool game) const {

@@ -58,6 +58,9 @@ class WebHost {
   void ReadLayout();
   Vec2 ClientToGame(double clientX, double clientY) const;
   void SetHidden(bool hidden);
+  // Paints the frame packed last; whether every sprite in it had its art.
+  bool Paint();
+  void ShowFirstFrame();
 
   std::unique_ptr<WebPlatform> platform_;
   std::unique_ptr<Runtime> runtime_;
@@ -67,7 +70,8 @@ class WebHost {
   bool backDown_ = false;
   bool hidden_ = false;
   bool resumed_ = true;  // the next frame is the first (or the first back): normal length
-  bool firstFrameShown_ = false;
+  bool firstFrameRun_ = false;
+  bool firstFrameShown_ = false;  // once the first frame's art is in
   double lastFrameMs_ = 0;
   // Where the canvas is: CSS pixels from the page's top-left, and its
   // drawing buffer in device pixels (the runtime's screen).

@@ -1,6 +1,7 @@
 // Runs inside groove.js before main: the data folder from IndexedDB, the
-// art decoded, the font loaded and the cameras counted, each holding main
-// back until it is done; then the page's test hook.
+// font loaded and the cameras counted, each holding main back until it is
+// done; then the page's test hook. (The art is decoded as the game draws it:
+// js/painter.js.)
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function() {
   FS.mkdir('/data');
@@ -11,13 +12,6 @@ Module.preRun.push(function() {
     if (err) console.warn('groove: no IndexedDB, progress is kept for this visit only', err);
     removeRunDependency('groove-data');
   });
-
-  // The asset package fills the file system in its own pre-run step, which
-  // runs after this one: the art is read once every pre-run step is done.
-  addRunDependency('groove-art');
-  setTimeout(function() {
-    GroovePainter.loadArt(function() { removeRunDependency('groove-art'); });
-  }, 0);
 
   // The page's loader (page/loader.js), which starts groove.js, started the
   // font's loading and the count of cameras while the game downloaded,

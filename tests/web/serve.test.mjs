@@ -1,8 +1,10 @@
 // The page's server answers every request and keeps serving: links out of
 // the folder, pipes, folders, vanished and unreadable files get an error
-// status, and every answer says nosniff. Needs no web build (it serves a
+// status, every answer says nosniff, and a file the build compressed is sent
+// as the smallest copy the client takes. Needs no web build (it serves a
 // folder of its own).
 import {execFileSync, spawn} from 'node:child_process';
+import {get} from 'node:http';
 import {chmodSync, mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -28,6 +30,12 @@ if (process.env.GROOVE_SERVE_AS_NOBODY) {
   mkdirSync(join(root, 'etcdir'));
   writeFileSync(join(root, 'etcdir', 'passwd'), 'secret');
   writeFileSync(join(site, 'index.html'), '<!doctype html><title>x</title>');
+  // A file with its compressed copies beside it, as the build writes them.
+  writeFileSync(join(site, 'game.wasm'), 'plain');
+  writeFileSync(join(site, 'game.wasm.gz'), 'gzipped');
+  writeFileSync(join(site, 'game.wasm.br'), 'brotli');
+  writeFileSync(join(site, 'only.js'), 'plain');
+  writeFileSync(join(site, 'only.js.gz'), 'gzipped');
   writeFileSync(join(site, 'locked.js'), 'x');
   chmodSync(join(site, 'locked.js'), 0o000);
   mkdirSync(join(site, 'folder.js'));
@@ -55,6 +63,26 @@ if (process.env.GROOVE_SERVE_AS_NOBODY) {
       expect(got.status === want, `${path}: ${got.status}, not ${want}`);
       expect(got.nosniff, `${path}: no nosniff`);
       expect(!got.body.includes('secret'), `${path} gave out a file outside the folder`);
+    }
+    // The smallest copy the client takes, sent as it is, with its encoding.
+    const encodings = [
+      ['/game.wasm', 'gzip, deflate, br', 'br', 'brotli'], ['/game.wasm', 'gzip', 'gzip', 'gzipped'],
+      ['/game.wasm', '', null, 'plain'], ['/only.js', 'gzip, br', 'gzip', 'gzipped'],
+      ['/only.js', 'br', null, 'plain'],
+    ];
+    for (const [path, takes, encoding, body] of encodings) {
+      const got = await new Promise((done, failed) => {
+        get({host: '127.0.0.1', port, path, headers: {'Accept-Encoding': takes}}, (res) => {
+          let text = '';
+          res.on('data', (d) => { text += d; });
+          res.on('end', () => done({encoding: res.headers['content-encoding'] || null, text,
+                                    type: res.headers['content-type']}));
+        }).on('error', failed);
+      });
+      expect(got.encoding === encoding && got.text === body,
+             `${path} taking "${takes}": ${JSON.stringify(got)}`);
+      expect(got.type === (path.endsWith('.js') ? 'text/javascript; charset=utf-8' : 'application/wasm'),
+             `${path} taking "${takes}" is sent as ${got.type}`);
     }
     // Unreadable to an ordinary user: a copy of the server run as one.
     if (process.getuid() === 0) {

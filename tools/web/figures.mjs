@@ -1,4 +1,4 @@
-// The web build's figures on this machine: its size gzipped, the time from
+// The web build's figures on this machine: its size gzipped (and brotli), the time from
 // navigation to the first drawn frame in headless Chromium (fresh profiles,
 // the median of several loads), both painters over busy runs at pixel
 // ratio 1, 2 and 3 (painterFigures) and what the sound holds after them, all of the one site: SITE, else
@@ -6,7 +6,7 @@
 // GROOVE_FIGURES_SECONDS sets the length of each busy run.
 import {readdirSync, readFileSync, statSync} from 'node:fs';
 import {join, resolve} from 'node:path';
-import {gzipSync} from 'node:zlib';
+import {brotliCompressSync, constants, gzipSync} from 'node:zlib';
 import {keepShield, start, startBusyRun} from '../../tests/web/harness.mjs';
 
 function files(dir, base = '') {
@@ -22,20 +22,28 @@ function median(values) {
 }
 
 // The size of what a browser downloads: each file as served (X.gz where the
-// build made one, else gzipped here as a server would).
+// build made one, else gzipped here as a server would), and the same with
+// brotli (X.br, else brotli here), which browsers take over HTTPS.
 function sizeFigures(site) {
   const all = files(site);
   const names = new Set(all.map(([name]) => name));
-  let raw = 0, packed = 0;
+  const packed = (name, path, bytes, suffix, pack) =>
+    names.has(name + suffix) ? statSync(path + suffix).size : pack(bytes).length;
+  let raw = 0, gzipped = 0, brotli = 0;
   for (const [name, path] of all) {
-    if (name.endsWith('.gz') && names.has(name.slice(0, -3))) continue;
+    if (/\.(gz|br)$/.test(name) && names.has(name.slice(0, -3))) continue;
     const bytes = readFileSync(path);
-    const gz = names.has(name + '.gz') ? statSync(path + '.gz').size : gzipSync(bytes, {level: 9}).length;
+    const gz = packed(name, path, bytes, '.gz', (b) => gzipSync(b, {level: 9}));
+    const br = packed(name, path, bytes, '.br', (b) => brotliCompressSync(b, {params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY}}));
     raw += bytes.length;
-    packed += gz;
-    console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(9)} B  ${String(gz).padStart(8)} B gzipped`);
+    gzipped += gz;
+    brotli += br;
+    console.log(`  ${name.padEnd(28)} ${String(bytes.length).padStart(9)} B  ${String(gz).padStart(8)} B gzipped` +
+                `  ${String(br).padStart(8)} B brotli`);
   }
-  console.log(`size: ${raw} B, ${packed} B gzipped (${(packed / 1024).toFixed(0)} kB)`);
+  console.log(`size: ${raw} B, ${gzipped} B gzipped (${(gzipped / 1024).toFixed(0)} kB), ` +
+              `${brotli} B brotli (${(brotli / 1024).toFixed(0)} kB)`);
 }
 
 async function firstFrameFigures(loads = 5) {

@@ -10,6 +10,7 @@ import {createServer} from 'node:http';
 import {constants, realpathSync} from 'node:fs';
 import {open, realpath} from 'node:fs/promises';
 import {extname, join, resolve, sep} from 'node:path';
+import {kEncodings} from './compress.mjs';
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -90,15 +91,18 @@ async function answer(root, req, res) {
     fail(res, found.status);
     return;
   }
-  // A file the build compressed beside it (X.gz) is sent as it is, to a
-  // client that takes gzip.
+  // A file the build compressed beside it (X.br, X.gz: tools/web/compress.mjs)
+  // is sent as it is, the smallest the client takes.
   let encoding = null;
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-    const packed = await openInside(root, asked + '.gz');
+  const takes = req.headers['accept-encoding'] || '';
+  for (const [name, suffix] of kEncodings) {
+    if (!new RegExp(`\\b${name}\\b`).test(takes)) continue;
+    const packed = await openInside(root, asked + suffix);
     if (packed.handle) {
       await found.handle.close();
       found = packed;
-      encoding = 'gzip';
+      encoding = name;
+      break;
     }
   }
   const {handle, info} = found;

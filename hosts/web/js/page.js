@@ -1,8 +1,10 @@
 // The page around the module: the first drawn frame, a failed start,
 // leaving the page, vibration and the problem report's download.
 mergeInto(LibraryManager.library, {
+  groove_js_first_frame__deps: ['$GroovePainter'],
   groove_js_first_frame: function() {
     if (Module.grooveFirstFrame) Module.grooveFirstFrame();
+    GroovePainter.decodeRest();
   },
 
   groove_js_failed: function(why) {

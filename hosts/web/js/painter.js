@@ -42,28 +42,61 @@ mergeInto(LibraryManager.library, {
     },
 
     // Art comes out of the module's file system as SVG images the browser
-    // rasterizes; all of it is decoded before the first frame is shown.
+    // rasterizes. A sprite's art is decoded when the game first draws it, and
+    // the first frame is shown once its own art is in (the web host paints it
+    // again until then); the rest is decoded after the first frame, one at a
+    // time between frames, so it is mostly in before it is first drawn.
+    // name -> {image: the decoded image (null while decoding, or when it cannot be), done, then: [...]}
     images: {},
-    loadArt: function(done) {
+    missing: 0,  // sprites drawn whose art is still being decoded
+    decode: function(name, then) {
+      var art = GroovePainter.images[name];
+      if (!art) art = GroovePainter.images[name] = {image: null, done: false, then: []};
+      if (art.done) {
+        then(art.image);
+        return;
+      }
+      art.then.push(then);
+      if (art.then.length > 1) return;  // under way
+      var finish = function(image) {
+        art.image = image;
+        art.done = true;
+        art.then.forEach(function(f) { f(image); });
+        art.then = [];
+      };
+      var bytes;
+      try {
+        bytes = FS.readFile('/assets/art/' + name + '.svg');
+      } catch (e) {
+        console.error('groove: no art for sprite ' + name);
+        finish(null);
+        return;
+      }
+      var img = new Image();
+      img.src = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+      img.decode().then(function() { finish(img); }, function() {
+        console.error('groove: cannot decode art ' + name);
+        finish(null);
+      });
+    },
+    // After the first frame: the art no sprite has asked for yet.
+    decodeRest: function() {
       var names = [];
       try {
         names = FS.readdir('/assets/art').filter(function(n) { return /\.svg$/.test(n); });
       } catch (e) {
         console.error('groove: no art folder in the package', e);
       }
-      var left = names.length;
-      if (!left) { done(); return; }
-      names.forEach(function(file) {
-        var blob = new Blob([FS.readFile('/assets/art/' + file)], {type: 'image/svg+xml'});
-        var img = new Image();
-        img.src = URL.createObjectURL(blob);
-        var finish = function(ok) {
-          if (!ok) console.error('groove: cannot decode art ' + file);
-          else GroovePainter.images[file.slice(0, -4)] = img;
-          if (--left === 0) done();
-        };
-        img.decode().then(function() { finish(true); }, function() { finish(false); });
-      });
+      var next = function() {
+        while (names.length) {
+          var name = names.shift().slice(0, -4);
+          if (!GroovePainter.images[name]) {
+            GroovePainter.decode(name, function() { setTimeout(next, 0); });
+            return;
+          }
+        }
+      };
+      next();
     },
 
     // Sprite bitmaps are made at the size they are drawn, in steps of an
@@ -133,13 +166,16 @@ mergeInto(LibraryManager.library, {
 
   groove_js_sprite__deps: ['$GroovePainter'],
   groove_js_sprite: function(number, name, length) {
-    var n = UTF8ToString(name, length);
-    var image = GroovePainter.images[n];
-    if (!image) console.error('groove: no art for sprite ' + n);
-    GroovePainter.sprites[number] = {name: n, image: image};
+    var sprite = GroovePainter.sprites[number] = {name: UTF8ToString(name, length), image: null};
+    GroovePainter.missing++;
+    GroovePainter.decode(sprite.name, function(image) {
+      sprite.image = image;
+      GroovePainter.missing--;
+    });
   },
 
   groove_js_paint__deps: ['$GroovePainter', '$GrooveLayout'],
+  // Paints a frame; whether every sprite it draws had its art.
   groove_js_paint: function(records, count, W, H, r, g, b) {
     var last = GroovePainter.last;
     last.records = records; last.count = count; last.W = W; last.H = H;
@@ -149,7 +185,9 @@ mergeInto(LibraryManager.library, {
     var canvas = painter.canvas;
     var l = GrooveLayout.layout;
     // A resize is on its way, or a lost context is not back yet.
-    if (!l || l.w !== W || l.h !== H || canvas.width !== l.bw || canvas.height !== l.bh) return;
+    if (!l || l.w !== W || l.h !== H || canvas.width !== l.bw || canvas.height !== l.bh) {
+      return GroovePainter.missing ? 0 : 1;
+    }
     GrooveLayout.presented();
     painter.paint(HEAPF32, HEAP32, records >> 2, count, W, H, l.scale, r, g, b);
     if (GroovePainter.afterPaint) {  // the test hook's look at a drawn frame
@@ -157,5 +195,6 @@ mergeInto(LibraryManager.library, {
       GroovePainter.afterPaint = null;
       look(painter);
     }
+    return GroovePainter.missing ? 0 : 1;
   },
 });

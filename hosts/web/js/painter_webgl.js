@@ -130,6 +130,10 @@ mergeInto(LibraryManager.library, {
       if (!p.scratch) {
         p.scratch = document.createElement('canvas');
         p.scratchContext = p.scratch.getContext('2d');
+        // Sprites are rasterized on a canvas of their bitmap's size: drawing
+        // a canvas onto itself (the border) copies all of it each time.
+        p.art = document.createElement('canvas');
+        p.artContext = p.art.getContext('2d');
       }
       return true;
     },
@@ -202,11 +206,11 @@ mergeInto(LibraryManager.library, {
       return GroovePainterGL.fit(page, w, h);
     },
     // Makes an entry of `w` x `h` pixels from what is on the scratch canvas.
-    upload: function(p, kind, map, key, w, h, inset) {
+    upload: function(p, kind, map, key, w, h, inset, from) {
       var gl = p.gl;
       var at = GroovePainterGL.place(p, kind, w, h);
       gl.bindTexture(gl.TEXTURE_2D, at.page.texture);
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, at.x, at.y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, p.scratch);
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, at.x, at.y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, from || p.scratch);
       p.uploads++;
       var pw = at.page.w, ph = at.page.h;
       var entry = {page: at.page, map: map, key: key, used: p.frame,
@@ -226,6 +230,17 @@ mergeInto(LibraryManager.library, {
       ctx.clearRect(0, 0, w, h);
       return ctx;
     },
+    // The canvas a sprite's bitmap is made on, of just its size.
+    artCanvas: function(p, w, h) {
+      var c = p.art;
+      if (c.width !== w || c.height !== h) {
+        c.width = w;  // a new size starts clear
+        c.height = h;
+      } else {
+        p.artContext.clearRect(0, 0, w, h);
+      }
+      return p.artContext;
+    },
     // A sprite at a size step, with a border of its own edge pixels so that
     // the filtering at its edges is that of a bitmap drawn alone.
     sprite: function(p, number, sprite, w, h) {
@@ -236,13 +251,13 @@ mergeInto(LibraryManager.library, {
       if (!map) map = p.sizes[number] = new Map();
       var entry = map.get(key);
       if (!entry) {
-        var ctx = GroovePainterGL.scratch(p, bw + 2, bh + 2), c = p.scratch;
+        var ctx = GroovePainterGL.artCanvas(p, bw + 2, bh + 2), c = p.art;
         ctx.drawImage(sprite.image, 1, 1, bw, bh);
         ctx.drawImage(c, 1, 1, 1, bh, 0, 1, 1, bh);
         ctx.drawImage(c, bw, 1, 1, bh, bw + 1, 1, 1, bh);
         ctx.drawImage(c, 0, 1, bw + 2, 1, 0, 0, bw + 2, 1);
         ctx.drawImage(c, 0, bh, bw + 2, 1, 0, bh + 1, bw + 2, 1);
-        entry = GroovePainterGL.upload(p, 'sprite', map, key, bw + 2, bh + 2, 1);
+        entry = GroovePainterGL.upload(p, 'sprite', map, key, bw + 2, bh + 2, 1, c);
         if (bw >= GroovePainterGL.partsFrom && bh >= GroovePainterGL.partsFrom) {
           if (sprite.parts === undefined) sprite.parts = GroovePainterGL.parts(p, sprite.image);
           entry.parts = sprite.parts;

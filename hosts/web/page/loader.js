@@ -1,8 +1,9 @@
 // The page's own loading screen: downloads the module and its asset package
 // with a progress bar, starts the game, and hides the bar at the first drawn
-// frame. The module is compiled as it downloads, while the asset package
-// comes in. Also registers the service worker that keeps the game playable
-// offline.
+// frame. The module is compiled as it downloads (index.html asks for both
+// files at once), and the game's script runs as soon as the asset package is
+// in, while the module may still be compiling. Also registers the service
+// worker that keeps the game playable offline.
 (function() {
   'use strict';
   var loading = document.getElementById('loading');
@@ -111,26 +112,33 @@
                           new FontFace('GrooveSans', 'url(fonts/GrooveSans-Bold.ttf)', {weight: 'bold'})];
     window.grooveFonts.forEach(function(f) { f.load().catch(function() {}); });
   }
-  // The game's script comes in meanwhile; it runs once both are here.
-  var link = document.createElement('link');
-  link.rel = 'preload';
-  link.as = 'script';
-  link.href = 'groove.js';
-  document.head.appendChild(link);
   var onBytes = function(f) {
     return function(loaded, total) {
       progress[f] = {loaded: loaded, total: total};
       update();
     };
   };
-  Promise.all([compile(files[0], onBytes(files[0])), download(files[1], onBytes(files[1]))]).then(function(made) {
-    var module = made[0], data = made[1];
+  var failed = false;
+  var failedLoading = function(err) {
+    if (failed) return;
+    failed = true;
+    fail(navigator.onLine === false ? 'You are offline: connect once to load the game'
+                                    : 'Cannot load the game: ' + err.message);
+  };
+  var compiled = compile(files[0], onBytes(files[0]));
+  compiled.catch(failedLoading);
+  // The game's script (asked for by index.html too) runs once the assets are
+  // here; the module is made when it is compiled.
+  download(files[1], onBytes(files[1])).then(function(data) {
+    if (failed) return;
     window.Module = {
       arguments: argumentsFromQuery(),
       canvas: document.getElementById('canvas'),
       instantiateWasm: function(imports, receive) {
-        WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); },
-                                                      function(err) { fail('Cannot start the game: ' + err); });
+        compiled.then(function(module) {
+          return WebAssembly.instantiate(module, imports).then(function(instance) { receive(instance, module); },
+                                                              function(err) { fail('Cannot start the game: ' + err); });
+        }, function() {});
         return {};
       },
       getPreloadedPackage: function(name) { return name === 'groove.data' ? data : null; },
@@ -150,10 +158,7 @@
     script.src = 'groove.js';
     script.onerror = function() { fail('Cannot load the game (groove.js)'); };
     document.body.appendChild(script);
-  }, function(err) {
-    fail(navigator.onLine === false ? 'You are offline: connect once to load the game'
-                                    : 'Cannot load the game: ' + err.message);
-  });
+  }, failedLoading);
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     window.addEventListener('load', function() {

@@ -7,9 +7,12 @@ var kVersion = '@VERSION@';
 var kCache = 'freefall-groove-' + kVersion;
 var kFiles = [@FILES@];
 
+// Each file from the server itself, never from the browser's HTTP cache: a
+// host that lets browsers keep files for a while would otherwise put an older
+// build's file into this build's cache.
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(kCache).then(function(cache) {
-    return cache.addAll(kFiles);
+    return cache.addAll(kFiles.map(function(f) { return new Request(f, {cache: 'reload'}); }));
   }).then(function() { return self.skipWaiting(); }));
 });
 
