@@ -20,13 +20,26 @@ void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, Channel(c.a));
 }
 
+struct Channels {
+  std::uint8_t rgba[4];
+};
+Channels ChannelsOf(Color c) {
+  return {{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}};
+}
+
 // Where a camera has no picture yet, a dark panel stands in for it.
 constexpr Color kCameraPlaceholder{0.08f, 0.08f, 0.11f, 1};
 
 }  // namespace
 
 DrawListPainter::DrawListPainter(SDL_Renderer* renderer, AssetLibrary& assets)
-    : renderer_(renderer), sprites_(renderer, assets), texts_(renderer) {
+    : renderer_(renderer),
+      blender_(renderer),
+      turned_(renderer),
+      sprites_(renderer, assets),
+      texts_(renderer) {
+  // A sprite texture that goes takes its turned pictures with it.
+  sprites_.evicted = [this](SDL_Texture* t) { turned_.Forget(t); };
   white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (white_) {
     Uint32 pixel = 0xffffffffu;
@@ -58,6 +71,7 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
                          Channel(list.clear.b), 255);
   SDL_RenderFillRect(renderer_, &clip);
+  blender_.Begin(view);
 
   float h = static_cast<float>(box.height);
   for (const DrawItem& item : list.items) {
@@ -80,6 +94,7 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetViewport(renderer_, nullptr);
   sprites_.EndFrame();
   texts_.EndFrame();
+  turned_.EndFrame();
   if (&list != &shown_) Remember(list, box);
 }
 
@@ -185,6 +200,10 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
     dst.w = std::round(w);
     dst.h = std::round(hh);
   }
+  if (item.rotation == 0 && flip == SDL_FLIP_NONE && pixelExact &&
+      blender_.Copy(texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                    ChannelsOf(color).rgba, opaque))
+    return;
   Tint(texture, color);
   if (item.rotation == 0 && flip == SDL_FLIP_NONE) {
     // Opaque and unturned: a plain copy, nothing under it shows.
@@ -195,6 +214,13 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
     return;
   }
   SDL_FPoint centre{pivot.x * w, (1 - pivot.y) * hh};
+  if (blender_.active()) {
+    const TurnedSprites::Turned turned =
+        turned_.Get(texture, dst, centre, -static_cast<double>(item.rotation), flip);
+    if (turned.texture &&
+        blender_.Copy(turned.texture, turned.x, turned.y, ChannelsOf(color).rgba, false))
+      return;
+  }
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(item.rotation), &centre,
                     static_cast<SDL_RendererFlip>(flip));
 }
@@ -242,6 +268,12 @@ void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color colo
   if (color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
   SDL_FRect dst{item.position.x, boxHeight - (item.position.y + item.size.y), item.size.x,
                 item.size.y};
+  // Whole pixels as the renderer takes them (truncated, at least one).
+  if (color.a < 1 &&
+      blender_.Fill({static_cast<int>(dst.x), static_cast<int>(dst.y),
+                     std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)},
+                    ChannelsOf(color).rgba))
+    return;
   const int w = static_cast<int>(std::lround(item.size.x));
   const int h = static_cast<int>(std::lround(item.size.y));
   if (color.a < 1 && w * h >= kVeilArea) {
@@ -293,6 +325,10 @@ void DrawListPainter::DrawText(const DrawItem& item, float boxHeight) {
             : item.alignV > 0 ? item.position.y + item.size.y - lh
                               : item.position.y + (item.size.y - lh) / 2;
   SDL_FRect dst{std::round(x), std::round(boxHeight - (y + lh)), lw, lh};
+  if (item.rotation == 0 &&
+      blender_.Copy(label.texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                    ChannelsOf(item.color).rgba, false))
+    return;
   Tint(label.texture, item.color);
   if (item.rotation == 0) {
     SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);

@@ -13,7 +13,9 @@
 #include "engine/render/DrawList.h"
 #include "hosts/desktop/Letterbox.h"
 #include "hosts/desktop/SpriteCache.h"
+#include "hosts/desktop/SurfaceBlender.h"
 #include "hosts/desktop/TextCache.h"
+#include "hosts/desktop/TurnedSprites.h"
 
 namespace groove {
 
@@ -52,6 +54,8 @@ class DrawListPainter {
   void MakeVeil(int w, int h, Uint32 argb);
 
   SDL_Renderer* renderer_;
+  SurfaceBlender blender_;
+  TurnedSprites turned_;
   // The last picture painted, its names and texts held here (items point
   // into strings_), so that it survives the objects that drew it.
   DrawList shown_;

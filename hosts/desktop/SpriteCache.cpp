@@ -13,11 +13,12 @@
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/SpriteInfo.h"
 #include "hosts/desktop/CacheTrim.h"
+#include "hosts/desktop/SurfaceBlender.h"
 
 namespace groove {
 
 SpriteCache::~SpriteCache() {
-  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.t.texture);
+  for (auto& [key, e] : textures_) SurfaceBlender::Destroy(e.t.texture);
 }
 
 int SpriteCache::Bucket(float pixels) {
@@ -138,7 +139,7 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
                                               surface->pitch, SDL_PIXELFORMAT_ARGB8888);
   Entry e;
   e.t.opaque = Opaque(surface);
-  e.t.texture = SDL_CreateTextureFromSurface(renderer_, argb ? argb : surface);
+  e.t.texture = SurfaceBlender::Upload(renderer_, argb ? argb : surface);
   if (argb) SDL_FreeSurface(argb);  // a view of the pixels: frees only itself
   e.t.width = surface->w;
   e.t.height = surface->h;
@@ -170,7 +171,8 @@ void SpriteCache::DropBucketsOf(const std::string& name) {
 }
 
 void SpriteCache::Evict(CacheMap<Entry>::iterator it) {
-  SDL_DestroyTexture(it->second.t.texture);
+  if (evicted) evicted(it->second.t.texture);
+  SurfaceBlender::Destroy(it->second.t.texture);
   bytes_ -= it->second.bytes;
   textures_.erase(it);
 }
