@@ -54,6 +54,22 @@ DrawListPainter::~DrawListPainter() {
   if (veil_) SDL_DestroyTexture(veil_);
 }
 
+bool DrawListPainter::HidesBox(const DrawList& list, const Letterbox& box) {
+  if (list.items.empty()) return false;
+  const DrawItem& first = list.items.front();
+  if (first.kind != DrawItem::Kind::Sprite || !first.sprite || first.sprite->empty() ||
+      first.rotation != 0 || first.flipX || first.flipY || !(first.color == Color{1, 1, 1, 1}))
+    return false;
+  // A pixel past each edge, so that no rounding of its rectangle leaves a
+  // line of the last picture showing.
+  const float w = static_cast<float>(box.width), h = static_cast<float>(box.height);
+  if (!(first.position.x <= -1 && first.position.y <= -1 &&
+        first.position.x + first.size.x >= w + 1 && first.position.y + first.size.y >= h + 1))
+    return false;
+  const SpriteCache::Texture t = sprites_.Get(*first.sprite, first.size.x, first.size.y);
+  return t.texture && t.opaque;
+}
+
 void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -62,15 +78,32 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   // deeper than the game's so its edge still reads.
   SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r * 0.8f), Channel(list.clear.g * 0.8f),
                          Channel(list.clear.b * 0.8f), 255);
-  SDL_RenderClear(renderer_);
+  // Where the first item hides the whole game (an opaque backdrop), only
+  // the bars are filled: two full-screen fills under it cost a third of
+  // what drawing it does.
+  const bool hidden = HidesBox(list, box);
+  int outW = 0, outH = 0;
+  if (hidden && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) {
+    const int below = box.y + box.height, right = box.x + box.width;
+    const SDL_Rect bars[4] = {{0, 0, outW, box.y},
+                              {0, below, outW, outH - below},
+                              {0, box.y, box.x, box.height},
+                              {right, box.y, outW - right, box.height}};
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
 
   SDL_Rect view{box.x, box.y, box.width, box.height};
   SDL_RenderSetViewport(renderer_, &view);
   SDL_Rect clip{0, 0, box.width, box.height};
   SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
-                         Channel(list.clear.b), 255);
-  SDL_RenderFillRect(renderer_, &clip);
+  if (!hidden) {
+    SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
+                           Channel(list.clear.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+  }
   blender_.Begin(view);
 
   float h = static_cast<float>(box.height);

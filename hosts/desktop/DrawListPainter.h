@@ -50,6 +50,8 @@ class DrawListPainter {
   void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
             bool pixelExact = false, bool opaque = false);
 
+  // Whether the list's first item is an opaque sprite over all of the box.
+  bool HidesBox(const DrawList& list, const Letterbox& box);
   void Remember(const DrawList& list, const Letterbox& box);
   void MakeVeil(int w, int h, Uint32 argb);
 
