@@ -54,20 +54,41 @@ DrawListPainter::~DrawListPainter() {
   if (veil_) SDL_DestroyTexture(veil_);
 }
 
-bool DrawListPainter::HidesBox(const DrawList& list, const Letterbox& box) {
-  if (list.items.empty()) return false;
-  const DrawItem& first = list.items.front();
-  if (first.kind != DrawItem::Kind::Sprite || !first.sprite || first.sprite->empty() ||
-      first.rotation != 0 || first.flipX || first.flipY || !(first.color == Color{1, 1, 1, 1}))
-    return false;
-  // A pixel past each edge, so that no rounding of its rectangle leaves a
-  // line of the last picture showing.
+size_t DrawListPainter::ClearBands(const DrawList& list, const Letterbox& box, SDL_Rect* bands) {
+  // The first items, while they are opaque unturned sprites as wide as the
+  // box: a backdrop in tiles one above the other (the scrolling sky). A
+  // pixel at each edge of a tile is left to the clear colour, so that no
+  // rounding of their rectangles leaves a line of the last picture showing.
+  struct Span {
+    float lo, hi;  // game y, up
+  };
+  Span spans[kMostTiles];
+  size_t tiles = 0;
   const float w = static_cast<float>(box.width), h = static_cast<float>(box.height);
-  if (!(first.position.x <= -1 && first.position.y <= -1 &&
-        first.position.x + first.size.x >= w + 1 && first.position.y + first.size.y >= h + 1))
-    return false;
-  const SpriteCache::Texture t = sprites_.Get(*first.sprite, first.size.x, first.size.y);
-  return t.texture && t.opaque;
+  for (const DrawItem& item : list.items) {
+    if (tiles == kMostTiles || item.kind != DrawItem::Kind::Sprite || !item.sprite ||
+        item.sprite->empty() || item.rotation != 0 || item.flipX || item.flipY ||
+        !(item.color == Color{1, 1, 1, 1}) || !(item.position.x <= -1) ||
+        !(item.position.x + item.size.x >= w + 1))
+      break;
+    const SpriteCache::Texture t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
+    if (!t.texture || !t.opaque) break;
+    spans[tiles++] = {item.position.y + 1, item.position.y + item.size.y - 1};
+  }
+  std::sort(spans, spans + tiles, [](const Span& a, const Span& b) { return a.lo < b.lo; });
+  size_t count = 0;
+  auto band = [&](float lo, float hi) {  // game y to the box's rows, top-left origin
+    const int top = std::max(0, static_cast<int>(std::floor(h - hi)));
+    const int bottom = std::min(box.height, static_cast<int>(std::ceil(h - lo)));
+    if (bottom > top) bands[count++] = {0, top, box.width, bottom - top};
+  };
+  float covered = 0;  // from the bottom up to here
+  for (size_t i = 0; i < tiles && covered < h; ++i) {
+    if (spans[i].lo > covered) band(covered, spans[i].lo);
+    covered = std::max(covered, spans[i].hi);
+  }
+  if (covered < h) band(covered, h);
+  return count;
 }
 
 void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
@@ -78,32 +99,31 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   // deeper than the game's so its edge still reads.
   SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r * 0.8f), Channel(list.clear.g * 0.8f),
                          Channel(list.clear.b * 0.8f), 255);
-  // Where the first item hides the whole game (an opaque backdrop), only
-  // the bars are filled: two full-screen fills under it cost a third of
-  // what drawing it does.
-  const bool hidden = HidesBox(list, box);
+  // The bars, then the clear colour where the game's backdrop does not
+  // hide it (often nowhere: two full-screen fills under the sky cost a
+  // third of what drawing the sky does).
   int outW = 0, outH = 0;
-  if (hidden && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0) {
-    const int below = box.y + box.height, right = box.x + box.width;
-    const SDL_Rect bars[4] = {{0, 0, outW, box.y},
-                              {0, below, outW, outH - below},
-                              {0, box.y, box.x, box.height},
-                              {right, box.y, outW - right, box.height}};
-    for (const SDL_Rect& bar : bars)
-      if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-  } else {
-    SDL_RenderClear(renderer_);
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) {
+    outW = box.x + box.width;
+    outH = box.y + box.height;
   }
+  const int below = box.y + box.height, right = box.x + box.width;
+  const SDL_Rect bars[4] = {{0, 0, outW, box.y},
+                            {0, below, outW, outH - below},
+                            {0, box.y, box.x, box.height},
+                            {right, box.y, outW - right, box.height}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 
   SDL_Rect view{box.x, box.y, box.width, box.height};
   SDL_RenderSetViewport(renderer_, &view);
   SDL_Rect clip{0, 0, box.width, box.height};
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (!hidden) {
-    SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
-                           Channel(list.clear.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
-  }
+  SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
+                         Channel(list.clear.b), 255);
+  SDL_Rect bands[kMostTiles + 1];
+  const size_t bandCount = ClearBands(list, box, bands);
+  if (bandCount) SDL_RenderFillRects(renderer_, bands, static_cast<int>(bandCount));
   blender_.Begin(view);
 
   float h = static_cast<float>(box.height);

@@ -50,8 +50,10 @@ class DrawListPainter {
   void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
             bool pixelExact = false, bool opaque = false);
 
-  // Whether the list's first item is an opaque sprite over all of the box.
-  bool HidesBox(const DrawList& list, const Letterbox& box);
+  // The rows of the box (its pixels, top-left origin) that the list's
+  // backdrop leaves to the clear colour, at most kMostTiles + 1 bands.
+  static constexpr size_t kMostTiles = 4;
+  size_t ClearBands(const DrawList& list, const Letterbox& box, SDL_Rect* bands);
   void Remember(const DrawList& list, const Letterbox& box);
   void MakeVeil(int w, int h, Uint32 argb);
 
