@@ -50,14 +50,22 @@ TurnedSprites::Turned TurnedSprites::Get(SDL_Texture* source, const SDL_FRect& d
   // Where the centre lands; the picture is made about a whole pixel.
   const int px = static_cast<int>(std::lround(dst.x + centre.x));
   const int py = static_cast<int>(std::lround(dst.y + centre.y));
+  // A miss takes the slot of this sprite at another angle, if not drawn
+  // this frame (a turning sprite keeps one slot and its texture), else the
+  // least recently drawn.
   Slot* oldest = &slots_[0];
+  Slot* before = nullptr;
   for (Slot& s : slots_) {
     if (s.texture && s.key == key) {
       s.lastUsed = frame_;
       return {s.texture, px + s.x, py + s.y};
     }
     if (s.lastUsed < oldest->lastUsed) oldest = &s;
+    Key other = s.key;
+    other.step = key.step;
+    if (s.texture && other == key && s.lastUsed != frame_) before = &s;
   }
+  if (before) oldest = before;
   if (oldest->lastUsed == frame_) return {};  // every slot is drawn this frame
 
   // The turned rectangle's bounds about the centre, in whole pixels.
@@ -77,11 +85,17 @@ TurnedSprites::Turned TurnedSprites::Get(SDL_Texture* source, const SDL_FRect& d
   const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
   const int w = static_cast<int>(std::ceil(maxX)) - x0, h = static_cast<int>(std::ceil(maxY)) - y0;
   if (w <= 0 || h <= 0 || w * h > kMaxArea) return {};
-  if (!oldest->texture || oldest->w != w || oldest->h != h) {
+  // Textures come in steps of kRoom pixels a side, the picture at their
+  // top-left and the rest clear (skipped when drawn): a sprite whose turned
+  // bounds change by a pixel as it turns keeps its slot's texture rather
+  // than making a new one each frame.
+  const bool fits = oldest->texture && oldest->w >= w && oldest->h >= h && oldest->w < w + kRoom &&
+                    oldest->h < h + kRoom;
+  if (!fits) {
     SurfaceBlender::Destroy(oldest->texture);
-    oldest->texture = SurfaceBlender::MakeStreaming(renderer_, w, h);
-    oldest->w = w;
-    oldest->h = h;
+    oldest->w = (w + kRoom - 1) / kRoom * kRoom;
+    oldest->h = (h + kRoom - 1) / kRoom * kRoom;
+    oldest->texture = SurfaceBlender::MakeStreaming(renderer_, oldest->w, oldest->h);
     oldest->key = {};
     if (!oldest->texture) return {};
   }

@@ -37,6 +37,7 @@ class TurnedSprites {
   // The largest turned picture kept (pixels); larger ones are left to the renderer.
   static constexpr int kMaxArea = 256 * 256;
   static constexpr int kSlots = 32;
+  static constexpr int kRoom = 16;
   // How far (pixels) the step lets a pixel of the sprite be from its exact place.
   static constexpr double kMaxShift = 0.25;
 
@@ -52,7 +53,7 @@ class TurnedSprites {
   struct Slot {
     Key key;
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;  // the texture's size
+    int w = 0, h = 0;  // the texture's size: the turned picture's, rounded up
     int x = 0, y = 0;  // its top-left relative to the centre
     uint64_t lastUsed = 0;
   };
