@@ -1,7 +1,8 @@
 // Frame time of the desktop host on the software renderer, offscreen: the
 // whole frame (runtime, sound reconciliation, drawing) for the game scene
 // when it exists (else a showcase fixture), drawing alone, and a text-heavy
-// list. Reported as medians over repetitions.
+// list. Reported as medians over repetitions, with the heap allocations a
+// frame makes on any thread (the music's worker included).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/CountingAllocator.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Scene.h"
 #include "hosts/desktop/DesktopHost.h"
@@ -49,6 +51,8 @@ void BM_DesktopFrame(benchmark::State& state) {
   DesktopHost* h = Host();
   const bool still = state.range(0) != 0;
   const uint64_t paintedBefore = h->paintedFrames();
+  const long long allocsBefore = groove::bench::Allocations();
+  groove::bench::TraceAllocations(true);
   for (auto _ : state) {
     h->PrepareScreen();
     h->runtime().Frame(1.0 / 60);
@@ -56,6 +60,10 @@ void BM_DesktopFrame(benchmark::State& state) {
     h->Draw();
     h->Present();
   }
+  groove::bench::TraceAllocations(false);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(groove::bench::Allocations() - allocsBefore),
+                         benchmark::Counter::kAvgIterations);
   state.counters["items"] = static_cast<double>(h->runtime().drawList().items.size());
   state.counters["painted"] = benchmark::Counter(
       static_cast<double>(h->paintedFrames() - paintedBefore), benchmark::Counter::kAvgIterations);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The game idling in a real window: CPU (share of one core) and peak memory
-# of `groove` left on its first screen for a while, on a virtual X display
-# (Xvfb, from tools/deps.sh) unless DISPLAY is set.
+# of `groove` left on the game's menu for a while, on a virtual X display
+# (Xvfb, from tools/deps.sh) unless DISPLAY is set. The data folder is a
+# returning player's (bench/window-idle-setup.txt, run offscreen first), so
+# the window opens on the menu, not on the first start's privacy policy,
+# which stands still and is never painted again.
 #   bench/window-idle.sh [BINARY] [SECONDS] [-- GROOVE FLAGS...]
 # e.g. bench/window-idle.sh build/release/bin/groove 20 -- --software
 set -euo pipefail
@@ -24,6 +27,8 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+"$bin" --offscreen --scene 0 --data-dir "$data" \
+  --script "$(dirname "$0")/window-idle-setup.txt" >/dev/null
 report=$(mktemp)
 /usr/bin/time -f "%U %S %e %M" -o "$report" timeout -s TERM "$seconds" "$bin" --data-dir "$data" "$@" \
   >/dev/null 2>&1 || true

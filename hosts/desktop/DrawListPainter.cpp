@@ -20,13 +20,26 @@ void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, Channel(c.a));
 }
 
+struct Channels {
+  std::uint8_t rgba[4];
+};
+Channels ChannelsOf(Color c) {
+  return {{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}};
+}
+
 // Where a camera has no picture yet, a dark panel stands in for it.
 constexpr Color kCameraPlaceholder{0.08f, 0.08f, 0.11f, 1};
 
 }  // namespace
 
 DrawListPainter::DrawListPainter(SDL_Renderer* renderer, AssetLibrary& assets)
-    : renderer_(renderer), sprites_(renderer, assets), texts_(renderer) {
+    : renderer_(renderer),
+      blender_(renderer),
+      turned_(renderer),
+      sprites_(renderer, assets),
+      texts_(renderer) {
+  // A sprite texture that goes takes its turned pictures with it.
+  sprites_.evicted = [this](SDL_Texture* t) { turned_.Forget(t); };
   white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (white_) {
     Uint32 pixel = 0xffffffffu;
@@ -41,6 +54,43 @@ DrawListPainter::~DrawListPainter() {
   if (veil_) SDL_DestroyTexture(veil_);
 }
 
+size_t DrawListPainter::ClearBands(const DrawList& list, const Letterbox& box, SDL_Rect* bands) {
+  // The first items, while they are opaque unturned sprites as wide as the
+  // box: a backdrop in tiles one above the other (the scrolling sky). A
+  // pixel at each edge of a tile is left to the clear colour, so that no
+  // rounding of their rectangles leaves a line of the last picture showing.
+  struct Span {
+    float lo, hi;  // game y, up
+  };
+  Span spans[kMostTiles];
+  size_t tiles = 0;
+  const float w = static_cast<float>(box.width), h = static_cast<float>(box.height);
+  for (const DrawItem& item : list.items) {
+    if (tiles == kMostTiles || item.kind != DrawItem::Kind::Sprite || !item.sprite ||
+        item.sprite->empty() || item.rotation != 0 || item.flipX || item.flipY ||
+        !(item.color == Color{1, 1, 1, 1}) || !(item.position.x <= -1) ||
+        !(item.position.x + item.size.x >= w + 1))
+      break;
+    const SpriteCache::Texture t = sprites_.Get(*item.sprite, item.size.x, item.size.y);
+    if (!t.texture || !t.opaque) break;
+    spans[tiles++] = {item.position.y + 1, item.position.y + item.size.y - 1};
+  }
+  std::sort(spans, spans + tiles, [](const Span& a, const Span& b) { return a.lo < b.lo; });
+  size_t count = 0;
+  auto band = [&](float lo, float hi) {  // game y to the box's rows, top-left origin
+    const int top = std::max(0, static_cast<int>(std::floor(h - hi)));
+    const int bottom = std::min(box.height, static_cast<int>(std::ceil(h - lo)));
+    if (bottom > top) bands[count++] = {0, top, box.width, bottom - top};
+  };
+  float covered = 0;  // from the bottom up to here
+  for (size_t i = 0; i < tiles && covered < h; ++i) {
+    if (spans[i].lo > covered) band(covered, spans[i].lo);
+    covered = std::max(covered, spans[i].hi);
+  }
+  if (covered < h) band(covered, h);
+  return count;
+}
+
 void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -49,7 +99,21 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   // deeper than the game's so its edge still reads.
   SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r * 0.8f), Channel(list.clear.g * 0.8f),
                          Channel(list.clear.b * 0.8f), 255);
-  SDL_RenderClear(renderer_);
+  // The bars, then the clear colour where the game's backdrop does not
+  // hide it (often nowhere: two full-screen fills under the sky cost a
+  // third of what drawing the sky does).
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) {
+    outW = box.x + box.width;
+    outH = box.y + box.height;
+  }
+  const int below = box.y + box.height, right = box.x + box.width;
+  const SDL_Rect bars[4] = {{0, 0, outW, box.y},
+                            {0, below, outW, outH - below},
+                            {0, box.y, box.x, box.height},
+                            {right, box.y, outW - right, box.height}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 
   SDL_Rect view{box.x, box.y, box.width, box.height};
   SDL_RenderSetViewport(renderer_, &view);
@@ -57,7 +121,10 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetClipRect(renderer_, &clip);
   SDL_SetRenderDrawColor(renderer_, Channel(list.clear.r), Channel(list.clear.g),
                          Channel(list.clear.b), 255);
-  SDL_RenderFillRect(renderer_, &clip);
+  SDL_Rect bands[kMostTiles + 1];
+  const size_t bandCount = ClearBands(list, box, bands);
+  if (bandCount) SDL_RenderFillRects(renderer_, bands, static_cast<int>(bandCount));
+  blender_.Begin(view);
 
   float h = static_cast<float>(box.height);
   for (const DrawItem& item : list.items) {
@@ -80,6 +147,7 @@ void DrawListPainter::Paint(const DrawList& list, const Letterbox& box) {
   SDL_RenderSetViewport(renderer_, nullptr);
   sprites_.EndFrame();
   texts_.EndFrame();
+  turned_.EndFrame();
   if (&list != &shown_) Remember(list, box);
 }
 
@@ -185,6 +253,10 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
     dst.w = std::round(w);
     dst.h = std::round(hh);
   }
+  if (item.rotation == 0 && flip == SDL_FLIP_NONE && pixelExact &&
+      blender_.Copy(texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                    ChannelsOf(color).rgba, opaque))
+    return;
   Tint(texture, color);
   if (item.rotation == 0 && flip == SDL_FLIP_NONE) {
     // Opaque and unturned: a plain copy, nothing under it shows.
@@ -195,6 +267,13 @@ void DrawListPainter::Copy(SDL_Texture* texture, const DrawItem& item, float box
     return;
   }
   SDL_FPoint centre{pivot.x * w, (1 - pivot.y) * hh};
+  if (blender_.active()) {
+    const TurnedSprites::Turned turned =
+        turned_.Get(texture, dst, centre, -static_cast<double>(item.rotation), flip);
+    if (turned.texture &&
+        blender_.Copy(turned.texture, turned.x, turned.y, ChannelsOf(color).rgba, false))
+      return;
+  }
   SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -static_cast<double>(item.rotation), &centre,
                     static_cast<SDL_RendererFlip>(flip));
 }
@@ -242,6 +321,12 @@ void DrawListPainter::DrawRect(const DrawItem& item, float boxHeight, Color colo
   if (color.a <= 0 || item.size.x <= 0 || item.size.y <= 0) return;
   SDL_FRect dst{item.position.x, boxHeight - (item.position.y + item.size.y), item.size.x,
                 item.size.y};
+  // Whole pixels as the renderer takes them (truncated, at least one).
+  if (color.a < 1 &&
+      blender_.Fill({static_cast<int>(dst.x), static_cast<int>(dst.y),
+                     std::max(static_cast<int>(dst.w), 1), std::max(static_cast<int>(dst.h), 1)},
+                    ChannelsOf(color).rgba))
+    return;
   const int w = static_cast<int>(std::lround(item.size.x));
   const int h = static_cast<int>(std::lround(item.size.y));
   if (color.a < 1 && w * h >= kVeilArea) {
@@ -293,6 +378,10 @@ void DrawListPainter::DrawText(const DrawItem& item, float boxHeight) {
             : item.alignV > 0 ? item.position.y + item.size.y - lh
                               : item.position.y + (item.size.y - lh) / 2;
   SDL_FRect dst{std::round(x), std::round(boxHeight - (y + lh)), lw, lh};
+  if (item.rotation == 0 &&
+      blender_.Copy(label.texture, static_cast<int>(dst.x), static_cast<int>(dst.y),
+                    ChannelsOf(item.color).rgba, false))
+    return;
   Tint(label.texture, item.color);
   if (item.rotation == 0) {
     SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);

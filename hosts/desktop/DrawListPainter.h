@@ -13,7 +13,9 @@
 #include "engine/render/DrawList.h"
 #include "hosts/desktop/Letterbox.h"
 #include "hosts/desktop/SpriteCache.h"
+#include "hosts/desktop/SurfaceBlender.h"
 #include "hosts/desktop/TextCache.h"
+#include "hosts/desktop/TurnedSprites.h"
 
 namespace groove {
 
@@ -48,10 +50,16 @@ class DrawListPainter {
   void Copy(SDL_Texture* texture, const DrawItem& item, float boxHeight, Color color,
             bool pixelExact = false, bool opaque = false);
 
+  // The rows of the box (its pixels, top-left origin) that the list's
+  // backdrop leaves to the clear colour, at most kMostTiles + 1 bands.
+  static constexpr size_t kMostTiles = 4;
+  size_t ClearBands(const DrawList& list, const Letterbox& box, SDL_Rect* bands);
   void Remember(const DrawList& list, const Letterbox& box);
   void MakeVeil(int w, int h, Uint32 argb);
 
   SDL_Renderer* renderer_;
+  SurfaceBlender blender_;
+  TurnedSprites turned_;
   // The last picture painted, its names and texts held here (items point
   // into strings_), so that it survives the objects that drew it.
   DrawList shown_;

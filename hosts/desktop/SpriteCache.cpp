@@ -13,11 +13,12 @@
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/SpriteInfo.h"
 #include "hosts/desktop/CacheTrim.h"
+#include "hosts/desktop/SurfaceBlender.h"
 
 namespace groove {
 
 SpriteCache::~SpriteCache() {
-  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.t.texture);
+  for (auto& [key, e] : textures_) SurfaceBlender::Destroy(e.t.texture);
 }
 
 int SpriteCache::Bucket(float pixels) {
@@ -136,13 +137,28 @@ SpriteCache::Texture SpriteCache::Rasterize(const std::string& name, std::string
                         surface->pitch) == 0)
     argb = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
                                               surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+  // The rasterizer keeps the file's aspect; a sprite drawn at another one
+  // (a button stretched a little) is stretched here once, so that its
+  // texture is its size and every frame copies it plainly.
+  SDL_Surface* picture = argb ? argb : surface;
+  SDL_Surface* fitted = nullptr;
+  if ((picture->w != w || picture->h != h) && picture->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (fitted && SDL_SoftStretchLinear(picture, nullptr, fitted, nullptr) == 0) {
+      picture = fitted;
+    } else if (fitted) {
+      SDL_FreeSurface(fitted);
+      fitted = nullptr;
+    }
+  }
   Entry e;
-  e.t.opaque = Opaque(surface);
-  e.t.texture = SDL_CreateTextureFromSurface(renderer_, argb ? argb : surface);
+  e.t.opaque = Opaque(picture);
+  e.t.texture = SurfaceBlender::Upload(renderer_, picture);
+  e.t.width = picture->w;
+  e.t.height = picture->h;
+  e.bytes = static_cast<size_t>(picture->w) * static_cast<size_t>(picture->h) * 4;
+  if (fitted) SDL_FreeSurface(fitted);
   if (argb) SDL_FreeSurface(argb);  // a view of the pixels: frees only itself
-  e.t.width = surface->w;
-  e.t.height = surface->h;
-  e.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
   SDL_FreeSurface(surface);
   if (!e.t.texture) {
     std::fprintf(stderr, "groove: cannot upload sprite %s: %s\n", name.c_str(), SDL_GetError());
@@ -170,7 +186,8 @@ void SpriteCache::DropBucketsOf(const std::string& name) {
 }
 
 void SpriteCache::Evict(CacheMap<Entry>::iterator it) {
-  SDL_DestroyTexture(it->second.t.texture);
+  if (evicted) evicted(it->second.t.texture);
+  SurfaceBlender::Destroy(it->second.t.texture);
   bytes_ -= it->second.bytes;
   textures_.erase(it);
 }

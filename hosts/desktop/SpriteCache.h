@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -44,6 +45,9 @@ class SpriteCache {
   // The rasterization size for a requested long side, rounded up to a
   // step of an eighth of its power of two (16 px at least).
   static int Bucket(float pixels);
+
+  // Told of each texture just before it is destroyed.
+  std::function<void(SDL_Texture*)> evicted;
 
   size_t TextureCount() const { return textures_.size(); }
   size_t Bytes() const { return bytes_; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hosts/desktop/CacheTrim.h"
+#include "hosts/desktop/SurfaceBlender.h"
 
 namespace groove {
 
@@ -20,7 +21,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string regular, std::string bo
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, e] : labels_) SDL_DestroyTexture(e.label.texture);
+  for (auto& [key, e] : labels_) SurfaceBlender::Destroy(e.label.texture);
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
 }
@@ -60,7 +61,7 @@ TextCache::Label TextCache::Get(const std::string& text, float sizePx, bool bold
     SDL_Surface* s =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (s) {
-      e.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      e.label.texture = SurfaceBlender::Upload(renderer_, s);
       e.label.width = s->w;
       e.label.height = s->h;
       e.bytes = static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
@@ -74,7 +75,7 @@ TextCache::Label TextCache::Get(const std::string& text, float sizePx, bool bold
 }
 
 void TextCache::Evict(CacheMap<Entry>::iterator it) {
-  SDL_DestroyTexture(it->second.label.texture);
+  SurfaceBlender::Destroy(it->second.label.texture);
   bytes_ -= it->second.bytes;
   labels_.erase(it);
 }

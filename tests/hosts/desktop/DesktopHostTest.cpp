@@ -2,6 +2,7 @@
 // draw list items landing where the game put them (y up, counter-clockwise).
 #if __has_include(<SDL.h>)  // only built with the desktop host
 #include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/SpriteCache.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -180,6 +181,36 @@ TEST_F(DesktopHostTest, ItemsLandWherePlacedYUpAndTurnCounterClockwise) {
   EXPECT_EQ(PixelAt(100 + 225, 300), 0x00ff00u);  // above the centre (window y is down)
   EXPECT_EQ(PixelAt(100 + 225, 500), 0x0000ffu);  // not below it
   EXPECT_EQ(PixelAt(100 + 350, 400), 0x0000ffu);  // nor where it lay before turning
+}
+
+TEST_F(DesktopHostTest, BetweenBackdropTilesTheClearColourShowsNeverTheLastPicture) {
+  // An opaque backdrop over the whole game spares the clear fill under it;
+  // where its tiles leave a gap, the clear colour is there, not what the
+  // last picture left.
+  static const std::string sky = "sky_gradient";
+  auto tile = [](float y, float h) {
+    DrawItem t;
+    t.sprite = &sky;
+    t.position = {-10, y};
+    t.size = {620, h};
+    return t;
+  };
+  DrawList green;  // the last picture: green all over
+  green.clear = {0, 0, 1, 1};
+  DrawItem all;
+  all.kind = DrawItem::Kind::Rect;
+  all.size = {600, 800};
+  all.color = {0, 1, 0, 1};
+  green.items.push_back(all);
+  DrawList gap;
+  gap.clear = {0, 0, 1, 1};
+  gap.items.push_back(tile(410, 410));  // game y 410 to 820
+  gap.items.push_back(tile(-20, 400));  // and -20 to 380: 380 to 410 is left clear
+  host_->painter().Paint(green, host_->box());
+  host_->painter().Paint(gap, host_->box());
+  EXPECT_EQ(PixelAt(100 + 300, 800 - 395), 0x0000ffu) << "the gap shows the clear colour";
+  EXPECT_NE(PixelAt(100 + 300, 800 - 600), 0x0000ffu) << "a tile hides it";
+  EXPECT_NE(PixelAt(100 + 300, 800 - 600), 0x00ff00u);
 }
 
 TEST_F(DesktopHostTest, AStillScreenIsPaintedOnceAndAChangeOrAnExposeIsPaintedAgain) {

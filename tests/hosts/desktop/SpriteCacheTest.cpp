@@ -43,6 +43,19 @@ TEST_F(SpriteCacheTest, ASteadySpriteKeepsOnlyItsExactTexture) {
   EXPECT_EQ(cache_->Bytes(), 720u * 1280u * 4u);
 }
 
+TEST_F(SpriteCacheTest, ASteadySpriteAtAnotherAspectThanItsFileGetsATextureOfItsSize) {
+  // The rasterizer keeps the file's aspect; the texture is stretched to the
+  // size drawn, so the copy stays a plain one.
+  SpriteCache::Texture t;
+  for (int f = 0; f <= SpriteCache::kSteadyFrames; ++f) {
+    t = cache_->Get("button_primary", 300, 79);
+    cache_->EndFrame();
+  }
+  ASSERT_NE(t.texture, nullptr);
+  EXPECT_EQ(t.width, 300);
+  EXPECT_EQ(t.height, 79);
+}
+
 TEST_F(SpriteCacheTest, ABucketAnotherSpriteStillDrawsFromStays) {
   // The same picture pulsing beside it: its size never settles.
   for (int f = 0; f <= SpriteCache::kSteadyFrames; ++f) {
