@@ -560,11 +560,12 @@ int Place(int pc, int base) {
   return base + ((pc - base) % 12 + 12) % 12;
 }
 
-// A bar's steps: one a character, or a melody's space-separated tokens.
-std::vector<std::string_view> Steps(std::string_view bar, Part part) {
-  std::vector<std::string_view> out;
+// A bar's steps, each handed to `step`: one a character, or a melody's
+// space-separated tokens.
+template <typename Step>
+void EachStep(std::string_view bar, Part part, Step&& step) {
   if (part != Part::kMelody) {
-    for (std::size_t i = 0; i < bar.size(); ++i) out.push_back(bar.substr(i, 1));
+    for (std::size_t i = 0; i < bar.size(); ++i) step(bar.substr(i, 1));
   } else {
     std::size_t i = 0;
     while (i < bar.size()) {
@@ -573,16 +574,29 @@ std::vector<std::string_view> Steps(std::string_view bar, Part part) {
         continue;
       }
       const std::size_t end = std::min(bar.find(' ', i), bar.size());
-      out.push_back(bar.substr(i, end - i));
+      step(bar.substr(i, end - i));
       i = end;
     }
   }
+}
+
+std::vector<std::string_view> Steps(std::string_view bar, Part part) {
+  std::vector<std::string_view> out;
+  EachStep(bar, part, [&](std::string_view s) { out.push_back(s); });
   return out;
 }
 
-std::vector<std::string_view> Tokens(std::string_view bar, Part part) {
-  auto out = Steps(bar, part);
-  assert(out.size() == kStepsPerBar);
+// A checked bar's steps, on the stack: a song is played through at every
+// stretch a stream makes, which takes no heap.
+std::array<std::string_view, kStepsPerBar> Tokens(std::string_view bar, Part part) {
+  std::array<std::string_view, kStepsPerBar> out;
+  std::size_t n = 0;
+  EachStep(bar, part, [&](std::string_view s) {
+    assert(n < out.size());
+    if (n < out.size()) out[n] = s;
+    ++n;
+  });
+  assert(n == out.size());
   return out;
 }
 

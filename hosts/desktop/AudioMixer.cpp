@@ -66,6 +66,7 @@ bool AudioMixer::Open() {
   rate_ = freq > 0 ? freq : kRate;
   Mix_AllocateChannels(kChannels);
   owner_.assign(kChannels, 0);
+  stretch_.reserve(static_cast<std::size_t>(kStretchSeconds * rate_) * 2);
   limiter_ = std::make_unique<audio::Limiter>(rate_);
   Mix_HookMusic(&AudioMixer::MixMusic, this);
   Mix_SetPostMix(&AudioMixer::PostMix, this);
@@ -126,13 +127,16 @@ bool AudioMixer::MakeStretch(std::unique_lock<std::mutex>& lock) {
     if (m.voice && !m.ended && m.queued + stretch <= ahead && (!due || m.queued < due->queued))
       due = &m;
   if (!due) return false;
-  const std::string clip = due->clip;
+  // The lookup by name is made once a voice: the map is the worker's own,
+  // and its entries stay where they are.
+  if (!due->stream) due->stream = &*streams_.try_emplace(due->clip).first;
+  const std::string& clip = due->stream->first;
+  audio::MusicStream& stream = due->stream->second;
   const uint32_t generation = due->generation;
   const long long from = due->next;
   const auto frames = static_cast<std::size_t>(std::min<long long>(
       static_cast<long long>(stretch), due->loop ? due->frames : due->frames - from));
   lock.unlock();
-  audio::MusicStream& stream = streams_[clip];
   bool made = stream.isOpen() || stream.Open(clip, rate_);
   if (made) {
     stretch_.resize(frames * 2);
@@ -193,6 +197,7 @@ AudioMixer::Music* AudioMixer::MusicOf(uint64_t id) {
 
 void AudioMixer::StopMusic(Music& m) {
   m.voice = 0;
+  m.stream = nullptr;
   m.playing = false;
   m.queued = 0;
   ++m.generation;
@@ -217,6 +222,7 @@ void AudioMixer::PlayMusic(const AudioVoice& s, float gain) {
     if (!m) return;  // every music voice is taken: tried again next frame
     m->voice = s.id;
     m->clip = *s.clip;
+    m->stream = nullptr;
     m->loop = s.loop;
     m->frames = frames;
     m->ring.assign(static_cast<std::size_t>(kAheadSeconds * rate_) * 2, 0);

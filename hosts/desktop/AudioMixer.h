@@ -80,9 +80,11 @@ class AudioMixer {
   // ring, which the audio thread plays from. A whole track would be the most
   // of the audio's memory (a stereo float second is 384 kB at 48 kHz, a track
   // half a minute); the ring holds kAheadSeconds. Guarded by mutex_.
+  using Streams = std::map<std::string, audio::MusicStream>;  // the worker's, by track
   struct Music {
     uint64_t voice = 0;  // 0: free
     std::string clip;
+    Streams::value_type* stream = nullptr;  // the worker's for clip, once it has looked it up
     bool loop = true;
     long long frames = 0;       // the track's length
     uint32_t generation = 0;    // moves on whenever what is queued is thrown away
@@ -123,8 +125,8 @@ class AudioMixer {
   bool stopWorker_ = false;
   // The worker's own: a stream per track heard (its level is measured once;
   // its work memory goes while no voice plays it), and a stretch's samples.
-  std::map<std::string, audio::MusicStream> streams_;
-  std::vector<int16_t> stretch_;
+  Streams streams_;
+  std::vector<int16_t> stretch_;       // room for a whole stretch from Open on
   std::map<std::string, bool> asked_;  // main thread: clips handed to the worker (true: failed)
   std::map<uint64_t, Voice> voices_;   // by the audio list's voice id
   std::vector<uint64_t> owner_;        // which voice each channel was last given to

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -33,7 +35,7 @@ class MusicStreams {
   // Makes `frames` frames (at most the loop's length) of an open track from
   // loop frame `from` on, round the loop's end, into `out` as interleaved
   // stereo: the frames made, 0 when the track is not open.
-  std::size_t Read(const std::string& name, long long from, long long frames,
+  std::size_t Read(std::string_view name, long long from, long long frames,
                    std::vector<int16_t>& out) {
     auto it = streams_.find(name);
     if (it == streams_.end()) return 0;
@@ -47,7 +49,7 @@ class MusicStreams {
   }
 
  private:
-  std::map<std::string, audio::MusicStream> streams_;
+  std::map<std::string, audio::MusicStream, std::less<>> streams_;  // found by any text
   audio::MusicStream* lastRead_ = nullptr;
 };
 
