@@ -516,6 +516,14 @@ void Scene::DestroyImmediateAll() {
     if (!root->template_) OnDeactivated(*root);
   for (Component* c : live_)
     if (c && c->awoken_) c->OnDestroy();
+  // Every component leaves, so the systems' lists end empty: emptied at
+  // once, each Detach finds nothing to erase (erasing them one by one from
+  // the front costs the square of the count).
+  bodies.clear();
+  colliders.clear();
+  renderers.clear();
+  animators.clear();
+  audioSources.clear();
   for (Component* c : live_)
     if (c && c->attached_) {
       c->Detach();

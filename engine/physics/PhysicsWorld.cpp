@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
@@ -77,17 +78,31 @@ void RadixSortHigh32(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) 
 
 // Orders by the high 32 bits, stably, when the keys are nearly in order
 // already: between two steps a collider passes only a few of its neighbours,
-// so an insertion sort moves little. It gives up once it has moved more than
-// a few keys per key (many things were placed anew) and reports false; the
-// keys are then still a permutation with equal keys in their old order.
+// so an insertion sort moves little. A key that has far to go (one that left
+// the field at one edge and came back at the other) finds its place by
+// halving and moves the keys between in one block. It gives up once it has
+// moved more than a few keys per key (many things were placed anew, or the
+// world is so crowded along the axis that every key passes many) and
+// reports false; the keys are then still a permutation with equal keys in
+// their old order.
 bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
   const size_t n = keys.size();
   size_t budget = 4 * n;
+  auto highOf = [](uint64_t k) { return k >> 32; };
   for (size_t i = 1; i < n; ++i) {
     const uint64_t k = keys[i];
-    const uint64_t high = k >> 32;
+    const uint64_t high = highOf(k);
     size_t j = i;
-    for (; j > 0 && (keys[j - 1] >> 32) > high; --j) keys[j] = keys[j - 1];
+    for (int near = 0; near < 8 && j > 0 && highOf(keys[j - 1]) > high; ++near, --j)
+      keys[j] = keys[j - 1];
+    if (j > 0 && highOf(keys[j - 1]) > high) {  // after every key not above it: stable
+      const auto to =
+          std::upper_bound(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(j), high,
+                           [&](uint64_t h, uint64_t key) { return h < highOf(key); });
+      const size_t at = static_cast<size_t>(to - keys.begin());
+      std::memmove(&keys[at + 1], &keys[at], (j - at) * sizeof(uint64_t));
+      j = at;
+    }
     keys[j] = k;
     const size_t moved = i - j;
     if (moved > budget) return false;
@@ -105,11 +120,12 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::KeepRoomFor(size_t colliders) {
   if (entries_.capacity() >= colliders) return;
   entries_.reserve(colliders);
+  boxes_.reserve(colliders);
   order_.reserve(colliders);
   orderFor_.reserve(colliders);
   sortKeys_.reserve(colliders);
   sortSpare_.reserve(colliders);
-  stripSpans_.reserve(colliders);
+  ordered_.reserve(colliders);
 }
 
 void PhysicsWorld::Step(Scene& scene, float dt) {
@@ -140,6 +156,7 @@ void PhysicsWorld::Integrate(Scene& scene, float dt) {
 // This step's live colliders and their bounds, in the scene's order.
 PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
   entries_.clear();
+  boxes_.clear();
   Spread spread;
   double sum[2] = {0, 0}, sumSq[2] = {0, 0};
   float* reachMin = spread.reachMin;
@@ -184,6 +201,7 @@ PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
     }
     const bool firstEntry = entries_.empty();
     entries_.push_back(e);
+    boxes_.push_back({e.min, e.max});
     const float los[2] = {e.min.x, e.min.y}, his[2] = {e.max.x, e.max.y};
     for (int axis = 0; axis < 2; ++axis) {
       reachMin[axis] = firstEntry ? los[axis] : std::min(reachMin[axis], los[axis]);
@@ -205,7 +223,7 @@ PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
 
 // order_: entries_ by the start of their bounds along the sweep axis.
 void PhysicsWorld::Sort(bool alongY) {
-  auto lo = [&](uint32_t i) { return alongY ? entries_[i].min.y : entries_[i].min.x; };
+  auto lo = [&](uint32_t i) { return alongY ? boxes_[i].min.y : boxes_[i].min.x; };
   bool same = alongY == orderAlongY_ && orderFor_.size() == entries_.size();
   for (size_t i = 0; same && i < entries_.size(); ++i) same = orderFor_[i] == entries_[i].collider;
   if (!same) {
@@ -225,7 +243,16 @@ void PhysicsWorld::Sort(bool alongY) {
     sortSpare_.resize(order_.size());
     for (size_t i = 0; i < order_.size(); ++i)
       sortKeys_[i] = uint64_t{SortableBits(lo(order_[i]))} << 32 | order_[i];
-    if (!InsertionSortHigh32(sortKeys_)) RadixSortHigh32(sortKeys_, sortSpare_);
+    // Both sorts are stable, so they give the same order; the insertion sort
+    // is the quicker while it does not give up, and once it has, the radix
+    // sort alone serves the next steps (the crowd seldom thins at once).
+    if (radixSteps_ > 0) {
+      --radixSteps_;
+      RadixSortHigh32(sortKeys_, sortSpare_);
+    } else if (!InsertionSortHigh32(sortKeys_)) {
+      RadixSortHigh32(sortKeys_, sortSpare_);
+      radixSteps_ = kRadixSteps;
+    }
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(sortKeys_[i]);
   }
 }
@@ -252,29 +279,29 @@ size_t PhysicsWorld::Sweep(const Spread& spread) {
     return std::clamp(static_cast<int>((c - crossMin) / stripWidth), 0, strips - 1);
   };
   stripStart_.assign(static_cast<size_t>(strips) + 1, 0);
-  stripSpans_.resize(count);  // each collider's first and last strip, for the fill below
+  ordered_.resize(count);  // each collider as it goes into its strips, for the fill below
   for (size_t i = 0; i < count; ++i) {
-    const Entry& e = entries_[order_[i]];
-    int s0 = stripOf(alongY ? e.min.x : e.min.y), s1 = stripOf(alongY ? e.max.x : e.max.y);
-    stripSpans_[i] = {static_cast<uint16_t>(s0), static_cast<uint16_t>(s1)};
+    const uint32_t ei = order_[i];
+    const Box& e = boxes_[ei];
+    StripItem& item = ordered_[i];
+    item = {alongY ? e.min.y : e.min.x,
+            alongY ? e.max.y : e.max.x,
+            alongY ? e.min.x : e.min.y,
+            alongY ? e.max.x : e.max.y,
+            ei,
+            0,
+            0};
+    const int s0 = stripOf(item.crossLo), s1 = stripOf(item.crossHi);
+    item.firstStrip = static_cast<uint16_t>(s0);
+    item.lastStrip = static_cast<uint16_t>(s1);
     for (int k = s0; k <= s1; ++k) ++stripStart_[static_cast<size_t>(k) + 1];
   }
   for (int k = 0; k < strips; ++k) stripStart_[k + 1] += stripStart_[k];
   stripFill_.assign(stripStart_.begin(), stripStart_.end() - 1);
   stripItems_.resize(stripStart_.back());
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t ei = order_[i];
-    const Entry& e = entries_[ei];
-    StripItem item{alongY ? e.min.y : e.min.x,
-                   alongY ? e.max.y : e.max.x,
-                   alongY ? e.min.x : e.min.y,
-                   alongY ? e.max.x : e.max.y,
-                   ei,
-                   0};
-    const int s0 = stripSpans_[i].first, s1 = stripSpans_[i].last;
-    item.firstStrip = static_cast<uint16_t>(s0);
-    for (int k = s0; k <= s1; ++k) stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
-  }
+  for (const StripItem& item : ordered_)
+    for (int k = item.firstStrip; k <= item.lastStrip; ++k)
+      stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
 
   // Whether a neighbour in the sweep also meets the collider across the
   // sweep is close to a coin toss, so that test is made without branches:

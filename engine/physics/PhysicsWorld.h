@@ -66,12 +66,23 @@ class PhysicsWorld {
   // the scene's list has room for, so that they grow only when it did.
   void KeepRoomFor(size_t colliders);
   std::vector<Entry> entries_;  // this step's colliders, in the scene's order
+  // Their bounds again, packed: the sort and the sweep reach them in sweep
+  // order, all over the list, and a large world's entries_ does not stay
+  // in the cache where these do.
+  struct Box {
+    Vec2 min, max;
+  };
+  std::vector<Box> boxes_;
   // entries_ sorted along the sweep axis. Kept between steps for the same
   // set of colliders: things move little per step, so re-sorting the last
   // order is nearly linear.
   std::vector<uint32_t> order_;
   std::vector<Collider2D*> orderFor_;
   bool orderAlongY_ = false;
+  // Steps left that sort by radix without trying the insertion sort first,
+  // counted down from kRadixSteps after it last gave up.
+  static constexpr uint32_t kRadixSteps = 32;
+  uint32_t radixSteps_ = 0;
   // The sweep runs in strips across the other axis, so that a collider is
   // only compared with those near it on both axes. Each strip lists its
   // colliders in sweep order.
@@ -82,11 +93,9 @@ class PhysicsWorld {
     float crossLo, crossHi;  // across it
     uint32_t entry;
     uint16_t firstStrip;  // the strip of crossLo
+    uint16_t lastStrip;   // the strip of crossHi
   };
-  struct StripSpan {
-    uint16_t first, last;
-  };
-  std::vector<StripSpan> stripSpans_;  // by position in order_
+  std::vector<StripItem> ordered_;  // by position in order_, for the fill
   std::vector<uint32_t> stripStart_;
   std::vector<uint32_t> stripFill_;
   std::vector<StripItem> stripItems_;

@@ -366,7 +366,9 @@ namespace {
 // The broad phase (sorted strips) must find exactly the pairs that a check
 // of every pair finds, whatever the sizes and wherever things sit; also at
 // later steps, where it keeps the last sweep order: after a small drift (a
-// few neighbours passed) and after everything was placed anew.
+// few neighbours passed), after some left at one end and came back at the
+// other (far movers), after everything was placed anew, and after a drift
+// again (the step after a re-sort of everything sorts another way).
 TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
   for (int round = 0; round < 4; ++round) {
     Log().clear();
@@ -390,9 +392,14 @@ TEST(PhysicsBroadPhaseTest, FindsTheSamePairsAsCheckingEveryPair) {
       }
     }
     std::set<std::pair<size_t, size_t>> before;
-    for (const char* move : {"placed", "drifted", "placed anew"}) {
+    for (const char* move : {"placed", "drifted", "wrapped", "placed anew", "drifted"}) {
       if (move == std::string("drifted"))
         for (Collider2D* c : all) c->gameObject().localPosition.y += rnd.Range(-0.15f, 0.15f);
+      if (move == std::string("wrapped"))
+        for (size_t i = 0; i < all.size(); i += 60) {
+          Vec3& p = all[i]->gameObject().localPosition;
+          p.y += p.y > 0 ? -20.f : 20.f;
+        }
       if (move == std::string("placed anew"))
         for (Collider2D* c : all)
           c->gameObject().localPosition = {rnd.Range(-6.f, 6.f), rnd.Range(-10.f, 10.f), 0};
