@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 
 #include <cassert>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/FloatMath.h"
 #include "engine/core/Scene.h"
@@ -79,8 +81,8 @@ Vec2 GameObject::TransformPoint(Vec2 p) const {
       p = scaled + o->localPosition.xy();
       continue;
     }
-    float r = o->localEulerAngles.z * kDeg2Rad;
-    float c = Cos(r), s = Sin(r);
+    float c, s;
+    o->LocalTurn(c, s);
     p = Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + o->localPosition.xy();
   }
   return p;
@@ -89,11 +91,33 @@ Vec2 GameObject::TransformPoint(Vec2 p) const {
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
   Vec2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
   p -= localPosition.xy();
-  float r = -localEulerAngles.z * kDeg2Rad;
-  float c = Cos(r), s = Sin(r);
+  // The turn back: Cos(-r) is Cos(r) and Sin(-r) is -Sin(r) to the bit for
+  // every finite r (FloatMath reduces both signs alike), and -z * kDeg2Rad is
+  // -(z * kDeg2Rad). Sin of an infinite angle is a NaN of its own sign.
+  float c, s;
+  if (std::isfinite(localEulerAngles.z)) {
+    LocalTurn(c, s);
+    s = -s;
+  } else {
+    float r = -localEulerAngles.z * kDeg2Rad;
+    c = Cos(r);
+    s = Sin(r);
+  }
   p = Vec2{p.x * c - p.y * s, p.x * s + p.y * c};
   return Vec2{localScale.x != 0 ? p.x / localScale.x : 0,
               localScale.y != 0 ? p.y / localScale.y : 0};
+}
+
+void GameObject::LocalTurn(float& c, float& s) const {
+  const float z = localEulerAngles.z;
+  if (std::memcmp(&z, &turnAngle_, sizeof z) != 0) {  // bits: -0 and NaNs too
+    const float r = z * kDeg2Rad;
+    turnCos_ = Cos(r);
+    turnSin_ = Sin(r);
+    turnAngle_ = z;
+  }
+  c = turnCos_;
+  s = turnSin_;
 }
 
 Vec3 GameObject::ParentedPosition() const {

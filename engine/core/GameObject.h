@@ -156,7 +156,15 @@ class alignas(64) GameObject final : public Object {
   Vec3 ParentedPosition() const;
   float ParentedRotation() const;
   Vec3 ParentedLossyScale() const;
+  // The cosine and sine of the local turn (localEulerAngles.z in radians).
+  void LocalTurn(float& cos, float& sin) const;
   Rigidbody2D* body2D_ = nullptr;
+  // LocalTurn's answer for the angle of these bits: the point transforms ask
+  // it of every object up a chain, several times per object and frame, and
+  // most angles stay put (0 gives 1 and 0).
+  mutable float turnAngle_ = 0;
+  mutable float turnCos_ = 1;
+  mutable float turnSin_ = 0;
   // The template a root copy was made from (its handle), so that the scene
   // can keep the copy for the next one once it is destroyed.
   uint32_t originSlot_ = 0;

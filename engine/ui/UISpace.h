@@ -32,14 +32,27 @@ struct UISpace {
            Bits(box.rotation, o.box.rotation) && box.flipX == o.box.flipX &&
            box.flipY == o.box.flipY && Bits(box.pixelScale, o.box.pixelScale);
   }
-  // Word by word, which the compiler keeps inline (a memcmp of 12 bytes it does not).
   template <class T>
   static bool Bits(const T& a, const T& b) {
-    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    uint32_t d = 0;
-    for (size_t i = 0; i < sizeof(T); i += sizeof(uint32_t)) {
+    return SameBytes<sizeof(T)>(&a, &b);
+  }
+  // N bytes at a and at b, word by word with one test at the end, which the
+  // compiler keeps inline (a memcmp of 12 bytes it does not): for a run of
+  // float fields compared as one.
+  template <size_t N>
+  static bool SameBytes(const void* a, const void* b) {
+    static_assert(N % sizeof(uint32_t) == 0);
+    const auto* pa = static_cast<const unsigned char*>(a);
+    const auto* pb = static_cast<const unsigned char*>(b);
+    uint64_t d = 0;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= N; i += sizeof(uint64_t)) {
+      uint64_t x, y;
+      std::memcpy(&x, pa + i, sizeof x);
+      std::memcpy(&y, pb + i, sizeof y);
+      d |= x ^ y;
+    }
+    if (i < N) {
       uint32_t x, y;
       std::memcpy(&x, pa + i, sizeof x);
       std::memcpy(&y, pb + i, sizeof y);

@@ -195,10 +195,7 @@ class UILayout {
             Bits(r.pixelsPerUnit, v.mapping.pixelsPerUnit));
   }
   static bool SameInputs(const Node& n, const RectTransform& rt) {
-    return Bits(n.anchorMin, rt.anchorMin) && Bits(n.anchorMax, rt.anchorMax) &&
-           Bits(n.pivot, rt.pivot) && Bits(n.anchoredPosition, rt.anchoredPosition) &&
-           Bits(n.sizeDelta, rt.sizeDelta) && Bits(n.rectScale, rt.localScale) &&
-           Bits(n.rectRotation, rt.localRotation);
+    return UISpace::SameBytes<UITree::kInputBytes>(&n.anchorMin, &rt.anchorMin);
   }
   static void KeepInputs(Node& n, const RectTransform& rt) {
     n.anchorMin = rt.anchorMin;
@@ -210,11 +207,18 @@ class UILayout {
     n.rectRotation = rt.localRotation;
   }
   static bool SameTransform(const Node& n, const GameObject& go) {
-    return Bits(n.localPosition, go.localPosition) &&
-           Bits(n.localEulerAngles, go.localEulerAngles) && Bits(n.localScale, go.localScale);
+    return UISpace::SameBytes<UITree::kTransformBytes>(&n.localPosition, &go.localPosition);
   }
   static bool SameScaleAndTurn(const Node& n, const GameObject& go) {
-    return Bits(n.localEulerAngles, go.localEulerAngles) && Bits(n.localScale, go.localScale);
+    return UISpace::SameBytes<UITree::kTransformBytes - sizeof(Vec3)>(&n.localEulerAngles,
+                                                                      &go.localEulerAngles);
+  }
+  // Nothing a rect's layout and placement read changed, its parent's world
+  // and space included, and the object was found in its place last time: the
+  // outcome RectSpace comes to then, without its work.
+  static bool Steady(const Node& n, const Node& parent, bool viewSame) {
+    return n.valid && n.stable && viewSame && parent.childWorldSame && !parent.spaceChanged &&
+           !n.fitted && n.rect->fromPass_ && SameTransform(n, *n.object) && SameInputs(n, *n.rect);
   }
   static void RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h);
   static void RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
@@ -428,6 +432,11 @@ void UILayout::Pass(Scene& scene, int w, int h) {
         }
       }
       if (n.rect) {
+        if (Steady(n, parent, viewSame)) {
+          n.spaceChanged = false;
+          n.childWorldSame = true;
+          continue;
+        }
         RectSpace(n, parent, nodes[parent.spaceNode], view, viewSame);
         continue;
       }

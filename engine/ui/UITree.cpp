@@ -1,6 +1,8 @@
 // Building the flattened canvases.
 #include "engine/ui/UITree.h"
 
+#include <cassert>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +12,21 @@
 #include "engine/ui/UIElement.h"
 
 namespace groove {
+
+static_assert(offsetof(UITree::Node, rectRotation) + sizeof(float) -
+                      offsetof(UITree::Node, anchorMin) ==
+                  UITree::kInputBytes,
+              "the rect's inputs are one run");
+static_assert(offsetof(UITree::Node, localScale) + sizeof(Vec3) -
+                      offsetof(UITree::Node, localPosition) ==
+                  UITree::kTransformBytes,
+              "the transform is one run");
+
+namespace {
+[[maybe_unused]] ptrdiff_t Span(const void* first, const void* last, size_t lastSize) {
+  return static_cast<const char*>(last) + lastSize - static_cast<const char*>(first);
+}
+}  // namespace
 
 bool UITree::Holds(const GameObject& object) const {
   return stamp_ != 0 && object.uiStamp_ == stamp_;
@@ -46,6 +63,10 @@ void UITree::Add(GameObject& object, uint32_t parent) {
   Node& n = nodes_.emplace_back();
   n.object = &object;
   n.rect = object.GetComponent<RectTransform>();
+  // The runs compared as one (see kInputBytes): no padding between fields.
+  assert(Span(&object.localPosition, &object.localScale, sizeof(Vec3)) == kTransformBytes);
+  assert(!n.rect || Span(&n.rect->anchorMin, &n.rect->localRotation, sizeof(float)) ==
+                        static_cast<ptrdiff_t>(kInputBytes));
   n.parent = parent;
   n.spaceNode = n.rect || parent == index ? index : nodes_[parent].spaceNode;
   n.fitted = object.GetComponent<SafeAreaFitter>() || object.GetComponent<RatioFitter>();

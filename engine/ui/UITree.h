@@ -11,6 +11,7 @@
 // enabled flags) are never cached as such: each pass compares them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,12 @@ class UITree {
     uint32_t firstElement = 0, endElement = 0;
     UISpace space;
   };
+  // The rect's inputs (anchorMin to rectRotation) and the object's transform
+  // (localPosition to localScale) are runs of floats, laid out as in
+  // RectTransform (anchorMin to localRotation) and GameObject: compared as
+  // one run each.
+  static constexpr size_t kInputBytes = 5 * sizeof(Vec2) + sizeof(Vec3) + sizeof(float);
+  static constexpr size_t kTransformBytes = 3 * sizeof(Vec3);
   struct Root {
     Canvas* canvas = nullptr;
     uint32_t first = 0, end = 0;  // its nodes; the first is the canvas's object

@@ -108,6 +108,21 @@ TEST(FloatMathTest, SinRoundsTheAngleWhereTheLibrariesPartToTheNearest) {
   EXPECT_EQ(Sin(-0x1.fc5d2ep-4f), -0x1.fb0f52p-4f);
 }
 
+// What a transform's turn back relies on (it negates the kept sine of the
+// angle): Cos is even and Sin odd to the bit for every finite input.
+TEST(FloatMathTest, CosIsEvenAndSinOddToTheBitForFiniteInputs) {
+  auto bits = [](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  for (float x : Inputs()) {
+    if (!std::isfinite(x)) continue;
+    ASSERT_EQ(bits(Cos(-x)), bits(Cos(x))) << x;
+    ASSERT_EQ(bits(Sin(-x)), bits(-Sin(x))) << x;
+  }
+}
+
 TEST(FloatMathTest, SpecialValuesAreTheStandards) {
   struct Case {
     const char* what;
