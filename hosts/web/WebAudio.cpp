@@ -28,10 +28,11 @@ void groove_js_music_stretch(int voice, int from, const int16_t* interleaved, in
 namespace groove {
 namespace {
 
-// Each audio file is read once, here: the synthesizer is handed its text,
-// and so is the worker, which has no asset folder. A file that cannot be
-// read or is bad is left to the synthesizer, which reports it once; the
-// worker is then handed none (empty), and both play without its clips.
+// Each audio file's text is read here for the worker, which has no asset
+// folder, and handed to the synthesizer as well. The synthesizer has by then
+// read the asset folder's files itself (at its first use), which is where a
+// file that cannot be read or is bad is reported, once; the worker is then
+// handed none (empty), and both play without its clips.
 std::string HandOver(const std::string& file, void (*load)(std::string_view, const std::string&)) {
   std::string text;
   bool loaded = Files::ReadPath(AssetLibrary().Resolve(file), file, text, nullptr,
