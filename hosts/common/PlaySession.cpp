@@ -143,7 +143,7 @@ void PlaySession::AfterFrame(Runtime& runtime) {
   // The answer is a state change between frames like any runner command's,
   // run and recorded as one.
   ScriptRunner runner(runtime, out_, err_);
-  runner.SetCommandHook([this](const std::string& text) { Command(text); });
+  Attach(runner);
   std::istringstream line("call " + Json(target).dump() + " ShowReport " + Json(shown).dump());
   runner.Run(line, "the report's answer");
 }

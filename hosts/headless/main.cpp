@@ -58,18 +58,16 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return ScriptRunner::kUnreadable;
   }
-  // A problem report goes into the data folder, as on a desktop.
-  const std::string dataDir =
-      options.dataDir.empty() ? RunnerOptions::DefaultDataDir() : options.dataDir;
-
   // A phone's pair of cameras, made up: the camera playground has a rear
   // picture to show without a device.
   groove::SyntheticCameras cameras;
   cameras.AddCamera("Synthetic front camera", true, 1280, 720);
   cameras.AddCamera("Synthetic rear camera", false);  // pictures of the requested size
   groove::Runtime runtime(&cameras);
-  session.OfferReports(
-      cameras, [&](const std::string& text) { return session.SaveReportSaying(dataDir, text); });
+  // A problem report goes into the data folder (set by Apply), as on a desktop.
+  session.OfferReports(cameras, [&](const std::string& text) {
+    return session.SaveReportSaying(runtime.files.Root(), text);
+  });
   if (!options.Apply(runtime, std::cout, error) || !session.Start(runtime, error)) {
     std::cerr << error << "\n";
     return ScriptRunner::kUnreadable;
