@@ -85,20 +85,29 @@ TurnedSprites::Turned TurnedSprites::Get(SDL_Texture* source, const SDL_FRect& d
   const int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
   const int w = static_cast<int>(std::ceil(maxX)) - x0, h = static_cast<int>(std::ceil(maxY)) - y0;
   if (w <= 0 || h <= 0 || w * h > kMaxArea) return {};
-  // Textures come in steps of kRoom pixels a side, the picture at their
-  // top-left and the rest clear (skipped when drawn): a sprite whose turned
-  // bounds change by a pixel as it turns keeps its slot's texture rather
-  // than making a new one each frame.
-  const bool fits = oldest->texture && oldest->w >= w && oldest->h >= h && oldest->w < w + kRoom &&
-                    oldest->h < h + kRoom;
+  // A slot's texture holds the sprite at any angle about this centre (a
+  // square as wide as the circle its corners sweep), in steps of kRoom
+  // pixels a side, the picture at its top-left and the rest clear (skipped
+  // when drawn): a turning sprite keeps its slot's texture, where one made
+  // to each angle's bounds would be made again as the bounds grow. A long,
+  // thin sprite whose square would be too large gets its bounds only.
+  int side = 2 * static_cast<int>(std::ceil(reach));
+  if (side * side > 2 * kMaxArea) side = 0;
+  const int wantW = std::max(w, side), wantH = std::max(h, side);
+  const bool fits = oldest->texture && oldest->w >= w && oldest->h >= h &&
+                    oldest->w < wantW + kRoom && oldest->h < wantH + kRoom;
   if (!fits) {
     SurfaceBlender::Destroy(oldest->texture);
-    oldest->w = (w + kRoom - 1) / kRoom * kRoom;
-    oldest->h = (h + kRoom - 1) / kRoom * kRoom;
+    oldest->w = (wantW + kRoom - 1) / kRoom * kRoom;
+    oldest->h = (wantH + kRoom - 1) / kRoom * kRoom;
     oldest->texture = SurfaceBlender::MakeStreaming(renderer_, oldest->w, oldest->h);
     oldest->key = {};
+    oldest->drawnW = oldest->w;  // a new texture's pixels are cleared at the first draw
+    oldest->drawnH = oldest->h;
     if (!oldest->texture) return {};
   }
+  oldest->pw = w;
+  oldest->ph = h;
   oldest->x = x0;
   oldest->y = y0;
   if (!Draw(*oldest, source, dst, centre, turn, flip)) {
@@ -129,11 +138,18 @@ bool TurnedSprites::Draw(Slot& slot, SDL_Texture* source, const SDL_FRect& dst, 
   };
   const float c = static_cast<float>(std::cos(radians)), s = static_cast<float>(std::sin(radians));
   const float scaleX = static_cast<float>(tw) / dst.w, scaleY = static_cast<float>(th) / dst.h;
-  for (int j = 0; j < slot.h; ++j) {
+  // The picture is resampled; what the last one wrote beyond it is cleared.
+  const int rows = std::max(slot.ph, slot.drawnH), cols = std::max(slot.pw, slot.drawnW);
+  for (int j = 0; j < rows; ++j) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out) +
                                                  static_cast<std::ptrdiff_t>(j) * outPitch);
     const float qy = static_cast<float>(slot.y + j) + 0.5f;
-    for (int i = 0; i < slot.w; ++i) {
+    if (j >= slot.ph) {
+      std::fill(row, row + cols, 0u);
+      continue;
+    }
+    std::fill(row + slot.pw, row + cols, 0u);
+    for (int i = 0; i < slot.pw; ++i) {
       // Back from the turned picture to the rectangle, then into the texture.
       const float qx = static_cast<float>(slot.x + i) + 0.5f;
       float u = qx * c + qy * s + centre.x, v = -qx * s + qy * c + centre.y;
@@ -167,6 +183,8 @@ bool TurnedSprites::Draw(Slot& slot, SDL_Texture* source, const SDL_FRect& dst, 
       row[i] = pixel;
     }
   }
+  slot.drawnW = slot.pw;
+  slot.drawnH = slot.ph;
   SDL_UnlockTexture(slot.texture);
   SDL_UnlockTexture(source);
   SurfaceBlender::Changed(slot.texture);

@@ -53,8 +53,10 @@ class TurnedSprites {
   struct Slot {
     Key key;
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;  // the texture's size: the turned picture's, rounded up
-    int x = 0, y = 0;  // its top-left relative to the centre
+    int w = 0, h = 0;            // the texture's size
+    int x = 0, y = 0;            // the picture's top-left relative to the centre
+    int pw = 0, ph = 0;          // the picture's size, at the texture's top-left
+    int drawnW = 0, drawnH = 0;  // what the last picture wrote (the rest is clear)
     uint64_t lastUsed = 0;
   };
   // Writes the source turned by `radians` into the slot's texture.

@@ -212,6 +212,17 @@ TEST_F(SurfaceBlenderTest, ATurnedSpriteLooksAsTheRendererTurnsItAndIsKeptWithin
   const TurnedSprites::Turned further = turned.Get(ours, dst, centre, 13.0, SDL_FLIP_NONE);
   EXPECT_EQ(again.texture, first.texture);
   EXPECT_NE(further.texture, first.texture);
+
+  // A sprite turning a little every frame keeps its slot's texture through
+  // a whole turn, though its bounds grow and shrink: no texture is made
+  // anew (on the heap) in a steady frame.
+  turned.EndFrame();
+  const SDL_Texture* kept = turned.Get(ours, dst, {0, 0}, 0.0, SDL_FLIP_NONE).texture;
+  ASSERT_NE(kept, nullptr);
+  for (double degrees = 2; degrees <= 360; degrees += 2) {
+    turned.EndFrame();
+    EXPECT_EQ(turned.Get(ours, dst, {0, 0}, degrees, SDL_FLIP_NONE).texture, kept) << degrees;
+  }
   turned.Forget(ours);
   SurfaceBlender::Destroy(ours);
   SDL_DestroyTexture(theirs);
