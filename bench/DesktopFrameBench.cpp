@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/CountingAllocator.h"
+#include "bench/DataFolder.h"
 #include "engine/core/AssetLibrary.h"
 #include "engine/core/Scene.h"
 #include "hosts/desktop/DesktopHost.h"
@@ -29,7 +30,7 @@ DesktopHost* Host() {
       std::fprintf(stderr, "bench: %s\n", h->error().c_str());
       std::exit(1);
     }
-    std::string data = (std::filesystem::temp_directory_path() / "groove-bench-desktop").string();
+    std::string data = groove::bench::FreshDataFolder("groove-bench-desktop");
     h->runtime().files.SetRoot(data);
     std::string game = h->runtime().assets().Path("scenes/game.json");
     std::string scene = std::filesystem::exists(game) ? game : GROOVE_BENCH_FIXTURE;

@@ -15,12 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/CountingAllocator.h"
+#include "bench/DataFolder.h"
 #include "boss/BossBrain.h"
 #include "dance/DanceMovesManager.h"
 #include "engine/core/Runtime.h"
@@ -42,8 +42,7 @@ namespace {
 // The game scene from a fresh data folder under the temporary folder, then
 // the start script run through to its end.
 void StartGameScene(Runtime& runtime, const char* folder, const char* start) {
-  const std::string data = (std::filesystem::temp_directory_path() / folder).string();
-  std::filesystem::remove_all(data);
+  const std::string data = bench::FreshDataFolder(folder);
   host::RunnerOptions options;
   options.dataDir = data;
   // The game scene (a start without one opens the consent scene), moved in:

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "bench/CountingAllocator.h"
+#include "bench/DataFolder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -27,9 +27,7 @@ frames 700
 )";
 
 void BM_PrototypeFrame(benchmark::State& state) {
-  const std::string data =
-      (std::filesystem::temp_directory_path() / "groove-bench-prototype").string();
-  std::filesystem::remove_all(data);
+  const std::string data = bench::FreshDataFolder("groove-bench-prototype");
   Runtime runtime;
   host::RunnerOptions options;
   options.dataDir = data;
