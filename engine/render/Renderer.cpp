@@ -20,29 +20,54 @@ void Renderer::Detach() {
   scene().renderOrder.ListChanged();
 }
 
+namespace {
+// IsActiveAndEnabled, answered inline: both passes ask it of every renderer.
+bool Live(const Renderer& r) {
+  return r.enabled() && r.gameObject().activeInHierarchy();
+}
+
+// Both passes read a few lines of every renderer and of its object, spread
+// over the heap, one after the other: ask for those of the renderers a few
+// places on while this one is worked out, so that the waits overlap.
+void Ahead(const std::vector<Renderer*>& list, size_t i) {
+  if (i + 4 < list.size()) {
+    const char* r = reinterpret_cast<const char*>(list[i + 4]);
+    __builtin_prefetch(r);
+    __builtin_prefetch(r + 64);
+    __builtin_prefetch(r + 128);
+  }
+  if (i + 2 < list.size()) __builtin_prefetch(&list[i + 2]->gameObject());
+}
+}  // namespace
+
 void Renderer::UpdateVisibility(Scene& scene) {
   Camera* cam = scene.mainCamera;
   if (!cam) return;
   Vec2 vmin, vmax;
   cam->ViewBounds(vmin, vmax);
   for (size_t i = 0; i < scene.renderers.size(); ++i) {
+    Ahead(scene.renderers, i);
     Renderer* r = scene.renderers[i];
-    if (!r->IsActiveAndEnabled()) {
+    if (!Live(*r)) {
       r->isVisible = false;
       continue;
     }
+    // Whether a renderer is in view follows no pattern from one to the next,
+    // so the test takes no branch: a guess missed here would wait for this
+    // renderer's bounds before the next one's reads could start. Only a
+    // renderer that leaves, now and then, branches off.
     Vec2 mn, mx;
-    bool inside = r->WorldBounds(mn, mx) &&
-                  !(mx.x < vmin.x || mn.x > vmax.x || mx.y < vmin.y || mn.y > vmax.y);
-    if (r->isVisible && !inside) {
-      r->isVisible = false;
+    const bool bounded = r->WorldBounds(mn, mx);
+    const bool out = (mx.x < vmin.x) | (mn.x > vmax.x) | (mx.y < vmin.y) | (mn.y > vmax.y);
+    const bool inside = bounded & !out;
+    const bool leaves = r->isVisible & !inside;
+    r->isVisible = inside;
+    if (leaves) {
       GameObject& go = r->gameObject();
       for (size_t k = 0; k < go.components().size(); ++k) {
         Component* c = go.components()[k].get();
         if (c->IsActiveAndEnabled()) c->OnBecameInvisible();
       }
-    } else {
-      r->isVisible = inside;
     }
   }
 }
@@ -59,8 +84,10 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvase
   });
   const auto from = overCanvases ? split : sorted.begin();
   const auto to = overCanvases ? sorted.end() : split;
-  for (auto it = from; it != to; ++it)
-    if ((*it)->IsActiveAndEnabled()) (*it)->AppendDraw(list, screen);
+  for (auto it = from; it != to; ++it) {
+    Ahead(sorted, static_cast<size_t>(it - sorted.begin()));
+    if (Live(**it)) (*it)->AppendDraw(list, screen);
+  }
 }
 
 }  // namespace groove
