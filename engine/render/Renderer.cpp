@@ -1,6 +1,9 @@
 // Renderer lists, visibility and the world draw list.
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -75,19 +78,57 @@ void Renderer::UpdateVisibility(Scene& scene) {
 void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvases) {
   Camera* cam = scene.mainCamera;
   if (!cam) return;
-  if (!overCanvases) list.clear = cam->backgroundColor;
-  const std::vector<Renderer*>& sorted = scene.renderOrder.Sorted(scene.renderers);
   const Camera::ScreenMapping screen = cam->Mapping();
-  // Sorted, so the renderers over the canvases are the tail of the list.
-  const auto split = std::partition_point(sorted.begin(), sorted.end(), [](const Renderer* r) {
-    return r->sortingOrder < kOverCanvasesOrder;
-  });
-  const auto from = overCanvases ? split : sorted.begin();
-  const auto to = overCanvases ? sorted.end() : split;
-  for (auto it = from; it != to; ++it) {
-    Ahead(sorted, static_cast<size_t>(it - sorted.begin()));
-    if (Live(**it)) (*it)->AppendDraw(list, screen);
+  RenderOrder& order = scene.renderOrder;
+  if (overCanvases) {
+    // The walk below the canvases found where these start, with the order
+    // checked; in between only the canvases were drawn, which changes no
+    // renderer.
+    size_t from = 0;
+    const std::vector<Renderer*>* sorted = &order.Kept(scene.renderers);
+    if (!order.TakeSplit(from)) {
+      sorted = &order.Sorted(scene.renderers);
+      from = static_cast<size_t>(std::partition_point(sorted->begin(), sorted->end(),
+                                                      [](const Renderer* r) {
+                                                        return r->sortingOrder < kOverCanvasesOrder;
+                                                      }) -
+                                 sorted->begin());
+    }
+    assert(std::is_sorted(sorted->begin(), sorted->end(), DrawnBefore));
+    for (size_t i = from; i < sorted->size(); ++i) {
+      Ahead(*sorted, i);
+      const Renderer* r = (*sorted)[i];
+      if (Live(*r)) r->AppendDraw(list, screen);
+    }
+    return;
   }
+  list.clear = cam->backgroundColor;
+  // One walk draws the renderers below the canvases and checks the order of
+  // the whole list on the way: one out of place means a sorting order
+  // changed since the last sort, and the list is sorted and walked again.
+  const size_t start = list.items.size();
+  const std::vector<Renderer*>& sorted = order.Kept(scene.renderers);
+  size_t split = sorted.size();
+  auto walk = [&] {
+    split = sorted.size();
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      Ahead(sorted, i);
+      const Renderer* r = sorted[i];
+      if (i > 0 && DrawnBefore(r, sorted[i - 1])) return false;
+      if (r->sortingOrder >= kOverCanvasesOrder) {
+        split = std::min(split, i);
+        continue;
+      }
+      if (Live(*r)) r->AppendDraw(list, screen);
+    }
+    return true;
+  };
+  if (!walk()) {
+    order.Resort();
+    list.items.resize(start);
+    walk();  // in order now: drawing changes no sorting order
+  }
+  order.KeepSplit(split);
 }
 
 }  // namespace groove

@@ -37,10 +37,11 @@ class LeaveProbe : public Component {
  public:
   static void Describe(Schema<LeaveProbe>&) {}
   std::map<uint32_t, int>* left = nullptr;
-  int action = 0;  // 0 nothing, 1 move further out, 2 destroy the object
+  int action = 0;  // 0 nothing, 1 move further out (a root), 2 destroy the object
   void OnBecameInvisible() override {
     if (auto* r = gameObject().GetComponent<SpriteRenderer>()) ++(*left)[r->serial];
-    if (action == 1) gameObject().localPosition.x += 40;
+    // A root's x is its world x: 40 on from the view's width keeps it out.
+    if (action == 1 && !gameObject().parent()) gameObject().localPosition.x += 40;
     if (action == 2) scene().Destroy(&gameObject());
   }
 };
@@ -156,7 +157,10 @@ struct PlainCheck {
       const bool inside = Live(*r) &&
                           PlainBounds(assets, *static_cast<SpriteRenderer*>(r), mn, mx) &&
                           !(mx.x < vmin.x || mn.x > vmax.x || mx.y < vmin.y || mn.y > vmax.y);
-      ASSERT_EQ(r->isVisible, inside) << when << ": renderer " << r->serial;
+      ASSERT_EQ(r->isVisible, inside)
+          << when << ": renderer " << r->serial << " of " << r->gameObject().name << " at "
+          << r->gameObject().position().x << "," << r->gameObject().position().y << " bounds "
+          << mn.x << "," << mn.y << " " << mx.x << "," << mx.y;
       if (seen[r->serial] && !inside && Live(*r)) ++expectedLeft[r->serial];
       now[r->serial] = inside;
     }
@@ -256,8 +260,9 @@ TEST(WorldDrawListTest, TheFramesPassesGiveWhatPlainCodeGivesOverABusyScene) {
         case 0:
           sr->SetEnabled(!sr->enabled());
           break;
-        case 1:
-          sr->sortingOrder = rnd.Range(-2, 4);
+        case 1:  // now and then across the canvases, either way
+          sr->sortingOrder = rnd.Range(0, 4) == 0 ? Renderer::kOverCanvasesOrder + rnd.Range(0, 3)
+                                                  : rnd.Range(-2, 4);
           break;
         case 2:
           sr->color.a = sr->color.a > 0 ? 0.f : 0.5f;
