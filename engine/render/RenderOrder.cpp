@@ -8,9 +8,9 @@
 namespace groove {
 
 namespace {
-bool Before(const Renderer* a, const Renderer* b) {
+constexpr auto kBefore = [](const Renderer* a, const Renderer* b) {
   return Renderer::DrawnBefore(a, b);
-}
+};
 }  // namespace
 
 const std::vector<Renderer*>& RenderOrder::Kept(const std::vector<Renderer*>& renderers) {
@@ -23,13 +23,13 @@ const std::vector<Renderer*>& RenderOrder::Kept(const std::vector<Renderer*>& re
 }
 
 void RenderOrder::Resort() {
-  std::sort(sorted_.begin(), sorted_.end(), Before);
+  std::sort(sorted_.begin(), sorted_.end(), kBefore);
 }
 
 const std::vector<Renderer*>& RenderOrder::Sorted(const std::vector<Renderer*>& renderers) {
   const bool fresh = sortedVersion_ != version_;
   Kept(renderers);
-  if (!fresh && !std::is_sorted(sorted_.begin(), sorted_.end(), Before)) Resort();
+  if (!fresh && !std::is_sorted(sorted_.begin(), sorted_.end(), kBefore)) Resort();
   return sorted_;
 }
 

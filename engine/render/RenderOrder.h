@@ -20,9 +20,8 @@ class RenderOrder {
   const std::vector<Renderer*>& Sorted(const std::vector<Renderer*>& renderers);
   // As Sorted, but for a caller that walks the whole list anyway and checks
   // the order as it goes (Renderer::DrawnBefore, of each renderer and the
-  // one ahead of it): a
-  // renderer out of place means a sorting order changed, and Resort puts
-  // the list right.
+  // one ahead of it): a renderer out of place means a sorting order
+  // changed, and Resort puts the list right.
   const std::vector<Renderer*>& Kept(const std::vector<Renderer*>& renderers);
   void Resort();
   void Reserve(size_t renderers) { sorted_.reserve(renderers); }
