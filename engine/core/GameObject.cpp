@@ -74,17 +74,16 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(at);
 }
 
+inline Vec2 GameObject::IntoParentSpace(Vec2 p) const {
+  Vec2 scaled{p.x * localScale.x, p.y * localScale.y};
+  if (localEulerAngles.z == 0) return scaled + localPosition.xy();  // most objects never turn
+  float c, s;
+  LocalTurn(c, s);
+  return Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + localPosition.xy();
+}
+
 Vec2 GameObject::TransformPoint(Vec2 p) const {
-  for (const GameObject* o = this; o; o = o->parent_) {
-    Vec2 scaled{p.x * o->localScale.x, p.y * o->localScale.y};
-    if (o->localEulerAngles.z == 0) {  // most objects never turn: no trigonometry per frame
-      p = scaled + o->localPosition.xy();
-      continue;
-    }
-    float c, s;
-    o->LocalTurn(c, s);
-    p = Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + o->localPosition.xy();
-  }
+  for (const GameObject* o = this; o; o = o->parent_) p = o->IntoParentSpace(p);
   return p;
 }
 
@@ -153,6 +152,22 @@ Vec3 GameObject::ParentedLossyScale() const {
   for (const GameObject* o = this; o; o = o->parent_)
     s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
   return s;
+}
+
+// The walks of ParentedPosition, ParentedRotation and ParentedLossyScale
+// taken together, each sum and product in the same order.
+GameObject::WorldPose GameObject::ParentedPose() const {
+  Vec2 p = localPosition.xy();
+  float z = localPosition.z;
+  float r = 0.f + localEulerAngles.z;
+  Vec3 s{1.f * localScale.x, 1.f * localScale.y, 1.f * localScale.z};
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    p = o->IntoParentSpace(p);
+    z += o->localPosition.z;
+    r += o->localEulerAngles.z;
+    s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+  }
+  return {{p.x, p.y, z}, r, s};
 }
 
 Component* GameObject::GetComponent(const ComponentType& type) const {

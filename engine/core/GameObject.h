@@ -112,6 +112,17 @@ class alignas(64) GameObject final : public Object {
   }
   void SetRotation(float worldDegrees);
   Vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale; }
+  // position(), rotation() and lossyScale() in one walk up the parents, each
+  // to the bit what its own accessor gives: the world renderers want all
+  // three of every object they draw, in each of their passes.
+  struct WorldPose {
+    Vec3 position;
+    float rotation;
+    Vec3 lossyScale;
+  };
+  WorldPose Pose() const {
+    return parent_ ? ParentedPose() : WorldPose{localPosition, rotation(), localScale};
+  }
   Vec2 TransformPoint(Vec2 local) const;
   Vec2 InverseTransformPoint(Vec2 world) const;
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
@@ -156,6 +167,10 @@ class alignas(64) GameObject final : public Object {
   Vec3 ParentedPosition() const;
   float ParentedRotation() const;
   Vec3 ParentedLossyScale() const;
+  WorldPose ParentedPose() const;
+  // One step of TransformPoint: a point in this object's space into its
+  // parent's.
+  Vec2 IntoParentSpace(Vec2 p) const;
   // The cosine and sine of the local turn (localEulerAngles.z in radians).
   void LocalTurn(float& cos, float& sin) const;
   Rigidbody2D* body2D_ = nullptr;

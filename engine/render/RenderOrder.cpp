@@ -7,18 +7,29 @@
 
 namespace groove {
 
-const std::vector<Renderer*>& RenderOrder::Sorted(const std::vector<Renderer*>& renderers) {
-  auto before = [](const Renderer* a, const Renderer* b) {
-    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                              : a->serial < b->serial;
-  };
+namespace {
+constexpr auto kBefore = [](const Renderer* a, const Renderer* b) {
+  return Renderer::DrawnBefore(a, b);
+};
+}  // namespace
+
+const std::vector<Renderer*>& RenderOrder::Kept(const std::vector<Renderer*>& renderers) {
   if (sortedVersion_ != version_) {
     sorted_.assign(renderers.begin(), renderers.end());
-    std::sort(sorted_.begin(), sorted_.end(), before);
+    Resort();
     sortedVersion_ = version_;
-  } else if (!std::is_sorted(sorted_.begin(), sorted_.end(), before)) {
-    std::sort(sorted_.begin(), sorted_.end(), before);  // a sorting order changed
   }
+  return sorted_;
+}
+
+void RenderOrder::Resort() {
+  std::sort(sorted_.begin(), sorted_.end(), kBefore);
+}
+
+const std::vector<Renderer*>& RenderOrder::Sorted(const std::vector<Renderer*>& renderers) {
+  const bool fresh = sortedVersion_ != version_;
+  Kept(renderers);
+  if (!fresh && !std::is_sorted(sorted_.begin(), sorted_.end(), kBefore)) Resort();
   return sorted_;
 }
 

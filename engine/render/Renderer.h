@@ -23,6 +23,12 @@ class Renderer : public Component {
   bool isVisible = false;  // inside the camera's view at the last visibility pass
   uint32_t serial = 0;     // creation order, the tie-break of equal sorting orders
 
+  // The draw order: sortingOrder, ties in creation order.
+  static bool DrawnBefore(const Renderer* a, const Renderer* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->serial < b->serial;
+  }
+
   virtual bool WorldBounds(Vec2& min, Vec2& max) const = 0;
   virtual void AppendDraw(DrawList& list, const Camera::ScreenMapping& screen) const = 0;
 

@@ -46,8 +46,9 @@ bool SpriteRenderer::WorldBounds(Vec2& min, Vec2& max) const {
   if (sprite.empty()) return false;
   const SpriteInfo& info = Info();
   Vec2 sz = (size.x != 0 || size.y != 0) ? size : info.size;
-  Vec3 sc = gameObject().lossyScale();
-  Vec2 c = gameObject().position().xy();
+  const GameObject::WorldPose pose = gameObject().Pose();
+  const Vec3 sc = pose.lossyScale;
+  const Vec2 c = pose.position.xy();
   // Rotation-safe: the circle around the scaled rectangle.
   float w = std::fabs(sz.x * sc.x), h = std::fabs(sz.y * sc.y);
   float r = std::sqrt(w * w + h * h) *
@@ -61,16 +62,17 @@ void SpriteRenderer::AppendDraw(DrawList& list, const Camera::ScreenMapping& scr
   if (sprite.empty() || color.a <= 0) return;
   const SpriteInfo& info = Info();
   Vec2 sz = (size.x != 0 || size.y != 0) ? size : info.size;
-  Vec3 sc = gameObject().lossyScale();
+  const GameObject::WorldPose pose = gameObject().Pose();
+  const Vec3 sc = pose.lossyScale;
   float ppu = screen.pixelsPerUnit;
-  Vec3 at = screen.ToScreen(gameObject().position());
+  Vec3 at = screen.ToScreen(pose.position);
   DrawItem d;
   d.kind = DrawItem::Kind::Sprite;
   d.sprite = &sprite.name;
   d.size = {std::fabs(sz.x * sc.x) * ppu, std::fabs(sz.y * sc.y) * ppu};
   d.pivot = info.pivot;
   d.position = {at.x - d.pivot.x * d.size.x, at.y - d.pivot.y * d.size.y};
-  d.rotation = gameObject().rotation();
+  d.rotation = pose.rotation;
   d.flipX = flipX != (sc.x < 0);
   d.flipY = flipY != (sc.y < 0);
   d.color = color;
