@@ -48,7 +48,10 @@ class alignas(64) Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool IsActiveAndEnabled() const;
+  // Asked of every component by every per-frame pass: inline, defined in
+  // GameObject.h (which this header includes at its end) once the owner's
+  // class is complete.
+  inline bool IsActiveAndEnabled() const;
   bool IsDestroyQueued() const;  // this component, its object or a parent is going
   bool destroyQueuedSelf() const { return destroyQueued_; }  // this component alone
 
@@ -110,3 +113,7 @@ T* ComponentCast(Component* c) {
 }
 
 }  // namespace groove
+
+// The owner's class, for the inline members above that read it; that header
+// includes this one first, so either order of inclusion sees both classes.
+#include "engine/core/GameObject.h"

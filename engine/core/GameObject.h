@@ -177,4 +177,8 @@ class alignas(64) GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_->activeInHierarchy();
+}
+
 }  // namespace groove
