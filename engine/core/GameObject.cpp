@@ -18,12 +18,19 @@ void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = on;
-  ActivityChanged();
+  RefreshChain();
   if (template_ || !parentActive) return;
   if (on)
     scene_->OnActivated(*this);
   else
     scene_->OnDeactivated(*this);
+}
+
+void GameObject::RefreshChain(bool all) {
+  const uint8_t was = chain_;
+  UpdateChain();
+  if (chain_ == was && !all) return;  // the children's answers hold as they are
+  for (GameObject* c : children_) c->RefreshChain(all);
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -43,7 +50,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   scene_->ui.tree.Touch(newParent);
   if (parent_) ListRemove(parent_->children_, this);
   parent_ = newParent;
-  ActivityChanged();
+  RefreshChain();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(world);
