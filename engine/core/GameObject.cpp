@@ -26,11 +26,11 @@ void GameObject::SetActive(bool on) {
     scene_->OnDeactivated(*this);
 }
 
-void GameObject::RefreshChain(bool all) {
+void GameObject::RefreshChain() {
   const uint8_t was = chain_;
   UpdateChain();
-  if (chain_ == was && !all) return;  // the children's answers hold as they are
-  for (GameObject* c : children_) c->RefreshChain(all);
+  if (chain_ == was) return;  // the children's answers hold as they are
+  for (GameObject* c : children_) c->RefreshChain();
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -171,6 +171,7 @@ Component* GameObject::GetComponent(const ComponentType& type) const {
 Component* GameObject::AddComponent(const ComponentType& type) {
   auto c = type.create();
   c->owner_ = this;
+  c->ownerChain_ = chain_;
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));

@@ -31,7 +31,9 @@ class alignas(64) GameObject final : public Object {
   // a parent), kept so at every change of an active flag, a parent or a
   // destroy: every per-frame pass asks it of every component, and here it is
   // one byte on the line the pass reads anyway.
-  static constexpr uint8_t kChainActive = 1, kChainQueued = 2;
+  // Each component holds a copy (Component::ownerChain_).
+  static constexpr uint8_t kChainActive = Component::kChainActive;
+  static constexpr uint8_t kChainQueued = Component::kChainQueued;
   uint8_t chain_ = kChainActive;
 
  public:
@@ -125,15 +127,15 @@ class alignas(64) GameObject final : public Object {
   float ParentedRotation() const;
   Vec3 ParentedLossyScale() const;
   // chain_ worked out again from the parent's and this object's flags, after
-  // a change to either; RefreshChain does the same for the children below
-  // while their answer changes (all of them with `all`, after a change made
-  // further down too).
+  // a change to either, and handed to the components; RefreshChain does the
+  // same for the children below while their answer changes.
   void UpdateChain() {
     const uint8_t up = parent_ ? parent_->chain_ : kChainActive;
     chain_ = static_cast<uint8_t>((active_ ? up : up & ~kChainActive) |
                                   (destroyQueued_ ? kChainQueued : 0));
+    for (const auto& c : components_) c->ownerChain_ = chain_;
   }
-  void RefreshChain(bool all = false);
+  void RefreshChain();
   // The cosine and sine of the local turn (localEulerAngles.z in radians).
   void LocalTurn(float& cos, float& sin) const;
   Rigidbody2D* body2D_ = nullptr;
@@ -154,9 +156,5 @@ class alignas(64) GameObject final : public Object {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
 };
-
-inline bool Component::IsActiveAndEnabled() const {
-  return enabled_ && owner_->activeInHierarchy();
-}
 
 }  // namespace groove

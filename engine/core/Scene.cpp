@@ -166,6 +166,7 @@ GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, TreeClon
   for (const auto& c : src.components_) {
     auto cc = c->Type().clone(*c);
     cc->owner_ = copy;
+    cc->ownerChain_ = copy->chain_;
     cc->type_ = c->type_;
     map.Add(c.get(), cc.get());
     copy->components_.push_back(std::move(cc));
@@ -301,6 +302,7 @@ void Scene::Refill(GameObject& copy, const GameObject& src, TreeCloneMap& map) {
     (void)slot.release();  // the same memory, a new component in it
     slot.reset(made);
     made->owner_ = &copy;
+    made->ownerChain_ = copy.chain_;
     made->type_ = from.type_;
     made->enabled_ = from.enabled_;
     map.Add(&from, made);
