@@ -81,17 +81,16 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(at);
 }
 
+Vec2 GameObject::ToParent(Vec2 p) const {
+  Vec2 scaled{p.x * localScale.x, p.y * localScale.y};
+  if (localEulerAngles.z == 0) return scaled + localPosition.xy();  // most objects never turn
+  float c, s;
+  LocalTurn(c, s);
+  return Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + localPosition.xy();
+}
+
 Vec2 GameObject::TransformPoint(Vec2 p) const {
-  for (const GameObject* o = this; o; o = o->parent_) {
-    Vec2 scaled{p.x * o->localScale.x, p.y * o->localScale.y};
-    if (o->localEulerAngles.z == 0) {  // most objects never turn: no trigonometry per frame
-      p = scaled + o->localPosition.xy();
-      continue;
-    }
-    float c, s;
-    o->LocalTurn(c, s);
-    p = Vec2{scaled.x * c - scaled.y * s, scaled.x * s + scaled.y * c} + o->localPosition.xy();
-  }
+  for (const GameObject* o = this; o; o = o->parent_) p = o->ToParent(p);
   return p;
 }
 
@@ -128,9 +127,13 @@ void GameObject::LocalTurn(float& c, float& s) const {
 }
 
 Vec3 GameObject::ParentedPosition() const {
-  Vec2 p = parent_->TransformPoint(localPosition.xy());
+  // One walk up for the point and the depth.
+  Vec2 p = localPosition.xy();
   float z = localPosition.z;
-  for (const GameObject* o = parent_; o; o = o->parent_) z += o->localPosition.z;
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    p = o->ToParent(p);
+    z += o->localPosition.z;
+  }
   return {p.x, p.y, z};
 }
 

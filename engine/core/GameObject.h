@@ -136,6 +136,8 @@ class alignas(64) GameObject final : public Object {
     for (const auto& c : components_) c->ownerChain_ = chain_;
   }
   void RefreshChain();
+  // A point in this object's space in its parent's: one step of TransformPoint.
+  Vec2 ToParent(Vec2 local) const;
   // The cosine and sine of the local turn (localEulerAngles.z in radians).
   void LocalTurn(float& cos, float& sin) const;
   Rigidbody2D* body2D_ = nullptr;
