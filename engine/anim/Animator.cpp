@@ -278,6 +278,12 @@ void Animator::Bind() {
   for (const auto& curve : clip.curves) {
     Binding b;
     b.curve = &curve;
+    b.property = curve.property;
+    if (curve.keys.size() == 1 && curve.calmKeys.size() <= 1) {
+      b.single = true;
+      b.keyValue = curve.keys.front().value;
+      b.calmValue = curve.calmKeys.empty() ? b.keyValue : curve.calmKeys.front().value;
+    }
     GameObject* target = curve.path.empty() ? &self : self.FindChild(curve.path);
     b.object = target;
     if (curve.property == Property::Active) {
@@ -328,9 +334,9 @@ void Animator::ApplyPose(float t) {
   for (const Binding& b : bindings_) {
     GameObject* go = b.object.get();
     if (!go) continue;  // the child went away since the state started
-    float v = b.curve->Evaluate(t, calm);
+    float v = b.single ? (calm ? b.calmValue : b.keyValue) : b.curve->Evaluate(t, calm);
     Color* colour = nullptr;
-    if (IsColour(b.curve->property)) {
+    if (IsColour(b.property)) {
       Component* c = b.component.get();
       if (!c) continue;
       colour = b.kind == Binding::Kind::SpriteRendererTarget
@@ -340,7 +346,7 @@ void Animator::ApplyPose(float t) {
     if (b.kind == Binding::Kind::RectTarget) {
       auto* rect = static_cast<RectTransform*>(b.component.get());
       if (!rect) continue;
-      switch (b.curve->property) {
+      switch (b.property) {
         case Property::PositionX:
           rect->anchoredPosition.x = v;
           break;
@@ -361,7 +367,7 @@ void Animator::ApplyPose(float t) {
       }
       continue;
     }
-    switch (b.curve->property) {
+    switch (b.property) {
       case Property::PositionX:
         go->localPosition.x = v;
         break;

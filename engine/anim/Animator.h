@@ -65,6 +65,13 @@ class Animator final : public Component {
     Ref<Component> component;  // colour and sprite curves; the RectTransform of UI objects
     enum class Kind { Transform, RectTarget, SpriteRendererTarget, UIElementTarget, Active };
     Kind kind = Kind::Transform;
+    // The curve's property, and for a curve of one key (and at most one
+    // calm key) that key's value, which it gives at any time: most of a
+    // pose's curves hold a part still, and posing reads neither the curve
+    // nor its keys for them.
+    AnimationClip::Property property = AnimationClip::Property::PositionX;
+    bool single = false;
+    float keyValue = 0, calmValue = 0;
   };
 
   bool EnsureLoaded();  // for animators added in code; logs instead of throwing

@@ -29,13 +29,6 @@ Log& Component::log() const {
   return runtime().log;
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && owner_->activeInHierarchy();
-}
-bool Component::IsDestroyQueued() const {
-  return destroyQueued_ || owner_->IsDestroyQueued();
-}
-
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

@@ -48,8 +48,11 @@ class alignas(64) Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool IsActiveAndEnabled() const;
-  bool IsDestroyQueued() const;  // this component, its object or a parent is going
+  // Asked of every component by every per-frame pass: answered from this
+  // component's own line (see ownerChain_).
+  bool IsActiveAndEnabled() const { return enabled_ && (ownerChain_ & kChainActive); }
+  // This component, its object or a parent is going.
+  bool IsDestroyQueued() const { return destroyQueued_ || (ownerChain_ & kChainQueued); }
   bool destroyQueuedSelf() const { return destroyQueued_; }  // this component alone
 
   // Lifecycle hooks: see Scene.h for when each runs.
@@ -94,6 +97,11 @@ class alignas(64) Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyQueued_ = false;
   bool attached_ = false;
+  // The owner's answer for its chain of parents (GameObject::chain_), which
+  // the owner copies here whenever it changes, so that a pass over
+  // components that skips the switched-off ones reads no object for them.
+  static constexpr uint8_t kChainActive = 1, kChainQueued = 2;
+  uint8_t ownerChain_ = kChainActive;
 };
 
 // The component as a T, or null. A final T can have no subclass, so its

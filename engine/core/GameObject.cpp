@@ -18,12 +18,19 @@ void GameObject::SetActive(bool on) {
   if (active_ == on) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = on;
-  ActivityChanged();
+  RefreshChain();
   if (template_ || !parentActive) return;
   if (on)
     scene_->OnActivated(*this);
   else
     scene_->OnDeactivated(*this);
+}
+
+void GameObject::RefreshChain() {
+  const uint8_t was = chain_;
+  UpdateChain();
+  if (chain_ == was) return;  // the children's answers hold as they are
+  for (GameObject* c : children_) c->RefreshChain();
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -43,7 +50,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   scene_->ui.tree.Touch(newParent);
   if (parent_) ListRemove(parent_->children_, this);
   parent_ = newParent;
-  ActivityChanged();
+  RefreshChain();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(world);
@@ -74,7 +81,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(at);
 }
 
-inline Vec2 GameObject::IntoParentSpace(Vec2 p) const {
+inline Vec2 GameObject::ToParent(Vec2 p) const {
   Vec2 scaled{p.x * localScale.x, p.y * localScale.y};
   if (localEulerAngles.z == 0) return scaled + localPosition.xy();  // most objects never turn
   float c, s;
@@ -83,7 +90,7 @@ inline Vec2 GameObject::IntoParentSpace(Vec2 p) const {
 }
 
 Vec2 GameObject::TransformPoint(Vec2 p) const {
-  for (const GameObject* o = this; o; o = o->parent_) p = o->IntoParentSpace(p);
+  for (const GameObject* o = this; o; o = o->parent_) p = o->ToParent(p);
   return p;
 }
 
@@ -120,9 +127,13 @@ void GameObject::LocalTurn(float& c, float& s) const {
 }
 
 Vec3 GameObject::ParentedPosition() const {
-  Vec2 p = parent_->TransformPoint(localPosition.xy());
+  // One walk up for the point and the depth.
+  Vec2 p = localPosition.xy();
   float z = localPosition.z;
-  for (const GameObject* o = parent_; o; o = o->parent_) z += o->localPosition.z;
+  for (const GameObject* o = parent_; o; o = o->parent_) {
+    p = o->ToParent(p);
+    z += o->localPosition.z;
+  }
   return {p.x, p.y, z};
 }
 
@@ -162,7 +173,7 @@ GameObject::WorldPose GameObject::ParentedPose() const {
   float r = 0.f + localEulerAngles.z;
   Vec3 s{1.f * localScale.x, 1.f * localScale.y, 1.f * localScale.z};
   for (const GameObject* o = parent_; o; o = o->parent_) {
-    p = o->IntoParentSpace(p);
+    p = o->ToParent(p);
     z += o->localPosition.z;
     r += o->localEulerAngles.z;
     s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
@@ -179,6 +190,7 @@ Component* GameObject::GetComponent(const ComponentType& type) const {
 Component* GameObject::AddComponent(const ComponentType& type) {
   auto c = type.create();
   c->owner_ = this;
+  c->ownerChain_ = chain_;
   c->type_ = &type;
   Component* raw = c.get();
   components_.push_back(std::move(c));

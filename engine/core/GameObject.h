@@ -26,6 +26,15 @@ class alignas(64) GameObject final : public Object {
   bool active_ = true;
   bool template_ = false;
   bool destroyQueued_ = false;
+  // What the walk up to the root would find (kChainActive: this object and
+  // every parent active; kChainQueued: Destroy was called on this object or
+  // a parent), kept so at every change of an active flag, a parent or a
+  // destroy: every per-frame pass asks it of every component, and here it is
+  // one byte on the line the pass reads anyway.
+  // Each component holds a copy (Component::ownerChain_).
+  static constexpr uint8_t kChainActive = Component::kChainActive;
+  static constexpr uint8_t kChainQueued = Component::kChainQueued;
+  uint8_t chain_ = kChainActive;
 
  public:
   // Transform. Rotation is the angle about the screen axis in degrees,
@@ -34,35 +43,6 @@ class alignas(64) GameObject final : public Object {
   Vec3 localEulerAngles;
   Vec3 localScale{1, 1, 1};
 
- private:
-  // Whether the object is active in its hierarchy, as last walked out, and
-  // the count of changes to activity it holds for. Switching any object on
-  // or off or moving one in a hierarchy moves the count on. The count is
-  // process-wide, on purpose: activeInHierarchy() is asked of every
-  // component in every per-frame pass and compares against it inline; a
-  // count in the scene would be one more read, through scene_, of a line
-  // the pass does not otherwise touch. What that costs two runtimes (or
-  // scenes) in one process: a change in one makes the other's parented
-  // objects walk their parents once more (a few pointer steps, never a wrong
-  // answer), and both must run on one thread, like the handle table
-  // (ObjectTable.h).
-  mutable uint64_t activitySeen_ = 0;
-  mutable bool activeSeen_ = false;
-  static inline uint64_t activityChanges_ = 1;
-  static void ActivityChanged() { ++activityChanges_; }
-  bool WalkActive() const {
-    bool on = true;
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (!o->active_) {
-        on = false;
-        break;
-      }
-    activitySeen_ = activityChanges_;
-    activeSeen_ = on;
-    return on;
-  }
-
- public:
   GameObject(Scene& scene, std::string name);
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
@@ -73,25 +53,15 @@ class alignas(64) GameObject final : public Object {
 
   Scene& scene() const { return *scene_; }
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const {
-    if (!parent_) return active_;
-    return activitySeen_ == activityChanges_ ? activeSeen_ : WalkActive();
-  }
+  bool activeInHierarchy() const { return chain_ & kChainActive; }
   void SetActive(bool on);
   bool IsTemplate() const { return template_; }
-  // Active in hierarchy and not queued for destruction, in one walk up: the
-  // per-step and per-frame passes ask both of every object.
-  bool LiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (!o->active_ || o->destroyQueued_) return false;
-    return true;
-  }
+  // Active in hierarchy and not queued for destruction: the per-step and
+  // per-frame passes ask both of every object.
+  bool LiveInHierarchy() const { return chain_ == kChainActive; }
   // Destroy was called on this object or a parent; it goes at the end of the frame.
-  bool IsDestroyQueued() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-      if (o->destroyQueued_) return true;
-    return false;
-  }
+  bool IsDestroyQueued() const { return chain_ & kChainQueued; }
+  bool destroyQueuedSelf() const { return destroyQueued_; }  // this object alone
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }
@@ -168,9 +138,18 @@ class alignas(64) GameObject final : public Object {
   float ParentedRotation() const;
   Vec3 ParentedLossyScale() const;
   WorldPose ParentedPose() const;
-  // One step of TransformPoint: a point in this object's space into its
-  // parent's.
-  Vec2 IntoParentSpace(Vec2 p) const;
+  // chain_ worked out again from the parent's and this object's flags, after
+  // a change to either, and handed to the components; RefreshChain does the
+  // same for the children below while their answer changes.
+  void UpdateChain() {
+    const uint8_t up = parent_ ? parent_->chain_ : kChainActive;
+    chain_ = static_cast<uint8_t>((active_ ? up : up & ~kChainActive) |
+                                  (destroyQueued_ ? kChainQueued : 0));
+    for (const auto& c : components_) c->ownerChain_ = chain_;
+  }
+  void RefreshChain();
+  // A point in this object's space in its parent's: one step of TransformPoint.
+  Vec2 ToParent(Vec2 local) const;
   // The cosine and sine of the local turn (localEulerAngles.z in radians).
   void LocalTurn(float& cos, float& sin) const;
   Rigidbody2D* body2D_ = nullptr;

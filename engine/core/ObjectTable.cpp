@@ -3,11 +3,6 @@
 
 namespace groove {
 
-std::vector<ObjectTable::Entry>& ObjectTable::Entries() {
-  static std::vector<Entry> entries(1);  // slot 0 is the null slot
-  return entries;
-}
-
 std::vector<uint32_t>& ObjectTable::FreeSlots() {
   static std::vector<uint32_t> free;
   return free;

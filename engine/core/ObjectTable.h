@@ -43,7 +43,13 @@ class ObjectTable {
     Object* object = nullptr;
     uint32_t generation = 0;
   };
-  static std::vector<Entry>& Entries();
+  // Inline, for every handle read (Ref::get) asks for it, many times a
+  // frame; made at its first use, so that an object made while the program
+  // starts finds it.
+  static std::vector<Entry>& Entries() {
+    static std::vector<Entry> entries(1);  // slot 0 is the null slot
+    return entries;
+  }
   static std::vector<uint32_t>& FreeSlots();
 };
 

@@ -36,6 +36,7 @@ GameObject* Scene::NewObject(std::string n, GameObject* parent, bool asTemplate)
     ui.tree.Touch(parent);
     go->parent_ = parent;
     parent->children_.push_back(go);
+    go->UpdateChain();
   }
   return go;
 }
@@ -157,6 +158,7 @@ GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, TreeClon
   copy->template_ = asTemplate;
   copy->tag = src.tag;
   copy->active_ = src.active_;
+  copy->UpdateChain();  // before its children are made below it
   copy->localPosition = src.localPosition;
   copy->localEulerAngles = src.localEulerAngles;
   copy->localScale = src.localScale;
@@ -164,6 +166,7 @@ GameObject* Scene::CloneTree(const GameObject& src, GameObject* parent, TreeClon
   for (const auto& c : src.components_) {
     auto cc = c->Type().clone(*c);
     cc->owner_ = copy;
+    cc->ownerChain_ = copy->chain_;
     cc->type_ = c->type_;
     map.Add(c.get(), cc.get());
     copy->components_.push_back(std::move(cc));
@@ -191,6 +194,7 @@ GameObject* Scene::CloneTemplate(const GameObject& original, GameObject* parent)
     ui.tree.Touch(parent);
     root->parent_ = parent;
     parent->children_.push_back(root);
+    root->RefreshChain();
   }
   return root;
 }
@@ -271,7 +275,7 @@ bool Scene::TryKeep(GameObject& root) {
   DetachTree(root);
   if (root.parent_) ListRemove(root.parent_->children_, &root);
   root.parent_ = nullptr;
-  GameObject::ActivityChanged();
+  root.RefreshChain();
   ShelveTree(root, shelf);
   ++shelf.copies;
   return true;
@@ -286,10 +290,10 @@ void Scene::Refill(GameObject& copy, const GameObject& src, TreeCloneMap& map) {
   copy.localPosition = src.localPosition;
   copy.localEulerAngles = src.localEulerAngles;
   copy.localScale = src.localScale;
+  copy.UpdateChain();  // its parent (if any) is done: the components made below may ask
   copy.body2D_ = nullptr;
   copy.originSlot_ = copy.originGeneration_ = 0;
   copy.uiStamp_ = 0;  // kept off any tree; a tree that held it has been told
-  copy.activitySeen_ = 0;
   map.Add(&src, &copy);
   for (size_t i = 0; i < src.components_.size(); ++i) {
     const Component& from = *src.components_[i];
@@ -298,6 +302,7 @@ void Scene::Refill(GameObject& copy, const GameObject& src, TreeCloneMap& map) {
     (void)slot.release();  // the same memory, a new component in it
     slot.reset(made);
     made->owner_ = &copy;
+    made->ownerChain_ = copy.chain_;
     made->type_ = from.type_;
     made->enabled_ = from.enabled_;
     map.Add(&from, made);
@@ -426,6 +431,7 @@ GameObject* Scene::Instantiate(const GameObject& original, Vec3 position, float 
 void Scene::Destroy(GameObject* object) {
   if (!object || object->destroyQueued_) return;
   object->destroyQueued_ = true;
+  object->RefreshChain();
   destroyQueue_.push_back(Ref<Object>(object));
 }
 
@@ -471,7 +477,7 @@ void Scene::DestroyNow(GameObject& object) {
   for (auto& c : object.components_) DetachComponent(*c);
   if (object.parent_) ListRemove(object.parent_->children_, &object);
   object.parent_ = nullptr;
-  GameObject::ActivityChanged();
+  object.RefreshChain();
   RemoveObjectRecord(&object);
 }
 

@@ -3,6 +3,7 @@
 // speeds, transitions, load errors, shared assets and copies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -452,6 +453,40 @@ TEST_F(AnimatorLoadErrorTest, BadAssetsAreLoadErrorsNamingTheFileAndTheFault) {
     }
     scene().Destroy(go);
     world.Frame(0);
+  }
+}
+
+// A curve of one key holds its value at any time, before the key too, and
+// its calm key under reduced motion; beside curves that move, and whatever
+// was written to the object between frames.
+TEST_F(AnimatorLoadErrorTest, OneKeyCurvesHoldTheirKeyAndTheirCalmKey) {
+  GameObject* go = scene().CreateObject("Held");
+  auto* anim = go->AddComponent<Animator>();
+  anim->controller = Write(R"({"states": [{"name": "A", "clip": "./k.clip.json"}]})",
+                           R"({"length": 1, "loop": true, "curves": [
+      {"property": "position.x", "keys": [[0.5, 3]]},
+      {"property": "rotation", "keys": [[0.5, 10]], "calm": [[0, 2]]},
+      {"property": "scale.x", "keys": [[0, 1], [1, 3]], "calm": [[0, 1]]},
+      {"property": "position.y", "keys": [[0, -0.0]]}]})");
+  anim->Validate();
+  struct Step {
+    double dt;
+    bool calm;
+    float x, rotation, scaleX;
+  };
+  const Step steps[] = {
+      {0.25, false, 3, 10, 1.5f}, {0.25, false, 3, 10, 2},    {0.25, true, 3, 2, 1},
+      {0.25, true, 3, 2, 1},      {0.25, false, 3, 10, 1.5f},
+  };
+  for (const Step& st : steps) {
+    world.runtime().accessibility.reducedMotion = st.calm;
+    go->localPosition = {-7, 5, 0};
+    go->localEulerAngles.z = -7;
+    world.Frame(st.dt);
+    EXPECT_FLOAT_EQ(go->localPosition.x, st.x) << anim->stateTime();
+    EXPECT_FLOAT_EQ(go->localEulerAngles.z, st.rotation) << anim->stateTime();
+    EXPECT_FLOAT_EQ(go->localScale.x, st.scaleX) << anim->stateTime();
+    EXPECT_TRUE(std::signbit(go->localPosition.y)) << "-0 as its key says";
   }
 }
 

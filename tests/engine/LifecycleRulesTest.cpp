@@ -159,9 +159,10 @@ TEST_F(LifecycleRulesTest, DestroyingOneComponentLeavesTheObjectAndItsOtherCompo
   EXPECT_EQ(Calls(), (std::vector<std::string>{"b.Update"}));
 }
 
-// Activity in the hierarchy is kept between changes: after each change here,
-// every object answers as a walk up its parents does. A kept copy of a
-// template comes back active as its template says, whatever it was before.
+// Activity in the hierarchy and a queued destroy are kept between changes:
+// after each change here, every object answers as a walk up its parents
+// does. A kept copy of a template comes back as its template says, whatever
+// it was before.
 TEST_F(LifecycleRulesTest, ActivityInTheHierarchyFollowsEveryChange) {
   Scene& scene = world.scene();
   GameObject* a = world.Create("a");
@@ -169,13 +170,18 @@ TEST_F(LifecycleRulesTest, ActivityInTheHierarchyFollowsEveryChange) {
   GameObject* c = world.Create("c", b);
   GameObject* other = world.Create("other");
   GameObject* tpl = scene.CreateTemplate("tpl");
-  scene.CreateTemplate("tplChild", tpl);
+  GameObject* tplChild = scene.CreateTemplate("tplChild", tpl);
   GameObject* copy = nullptr;
   auto expectWalk = [&](const char* when) {
     for (const auto& o : scene.Objects()) {
-      bool walk = true;
-      for (const GameObject* p = o.get(); p; p = p->parent()) walk = walk && p->activeSelf();
-      EXPECT_EQ(o->activeInHierarchy(), walk) << when << ": " << o->name;
+      bool active = true, queued = false;
+      for (const GameObject* p = o.get(); p; p = p->parent()) {
+        active = active && p->activeSelf();
+        queued = queued || p->destroyQueuedSelf();
+      }
+      EXPECT_EQ(o->activeInHierarchy(), active) << when << ": " << o->name;
+      EXPECT_EQ(o->IsDestroyQueued(), queued) << when << ": " << o->name;
+      EXPECT_EQ(o->LiveInHierarchy(), active && !queued) << when << ": " << o->name;
     }
   };
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
@@ -188,17 +194,22 @@ TEST_F(LifecycleRulesTest, ActivityInTheHierarchyFollowsEveryChange) {
       {"the middle on", [&] { b->SetActive(true); }},
       {"a copy made under the leaf", [&] { copy = scene.Instantiate(*tpl, c); }},
       {"the leaf off", [&] { c->SetActive(false); }},
-      {"the copy destroyed and kept",
+      {"the copy's child off, the copy queued",
        [&] {
+         copy->children()[0]->SetActive(false);
          scene.Destroy(copy);
-         world.Frame();
        }},
+      {"the copy destroyed and kept", [&] { world.Frame(); }},
       {"a copy made again, as a root", [&] { copy = scene.Instantiate(*tpl); }},
-      {"the middle destroyed",
+      {"the template's child off, a copy made inside the template",
        [&] {
-         scene.Destroy(b);
-         world.Frame();
+         tplChild->SetActive(false);
+         scene.Instantiate(*tpl, tpl);
        }},
+      {"a copy of the template made under the middle", [&] { scene.Instantiate(*tpl, b); }},
+      {"the middle queued", [&] { scene.Destroy(b); }},
+      {"the switched-off one moved out of the queued middle", [&] { other->SetParent(nullptr); }},
+      {"the middle destroyed", [&] { world.Frame(); }},
   };
   for (const auto& [when, step] : steps) {
     step();
