@@ -24,11 +24,6 @@ void Renderer::Detach() {
 }
 
 namespace {
-// IsActiveAndEnabled, answered inline: both passes ask it of every renderer.
-bool Live(const Renderer& r) {
-  return r.enabled() && r.gameObject().activeInHierarchy();
-}
-
 // Both passes read a few lines of every renderer and of its object, spread
 // over the heap, one after the other: ask for those of the renderers a few
 // places on while this one is worked out, so that the waits overlap.
@@ -51,7 +46,7 @@ void Renderer::UpdateVisibility(Scene& scene) {
   for (size_t i = 0; i < scene.renderers.size(); ++i) {
     Ahead(scene.renderers, i);
     Renderer* r = scene.renderers[i];
-    if (!Live(*r)) {
+    if (!r->IsActiveAndEnabled()) {
       r->isVisible = false;
       continue;
     }
@@ -98,7 +93,7 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvase
     for (size_t i = from; i < sorted->size(); ++i) {
       Ahead(*sorted, i);
       const Renderer* r = (*sorted)[i];
-      if (Live(*r)) r->AppendDraw(list, screen);
+      if (r->IsActiveAndEnabled()) r->AppendDraw(list, screen);
     }
     return;
   }
@@ -119,7 +114,7 @@ void Renderer::BuildWorldDrawList(Scene& scene, DrawList& list, bool overCanvase
         split = std::min(split, i);
         continue;
       }
-      if (Live(*r)) r->AppendDraw(list, screen);
+      if (r->IsActiveAndEnabled()) r->AppendDraw(list, screen);
     }
     return true;
   };
