@@ -87,16 +87,19 @@ void RadixSortHigh32(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) 
 
 // Orders by the high 32 bits, stably, when the keys are nearly in order
 // already: between two steps a collider passes only a few of its neighbours,
-// so an insertion sort moves little. A key that has far to go (one that left
-// the field at one edge and came back at the other) finds its place by
-// halving and moves the keys between in one block. It gives up once it has
-// moved more than a few keys per key (many things were placed anew, or the
-// world is so crowded along the axis that every key passes many) and
-// reports false; the keys are then still a permutation with equal keys in
-// their old order.
+// so an insertion sort moves little. A key that has further to go (one that
+// left the field at one edge and came back at the other, or one in a world
+// so large that a step passes dozens) looks for its place by doubling steps
+// back, then halving, and moves the keys between in one block. The work is
+// counted (a key moved one by one as one, a block move as a search and an
+// eighth of its keys, about what a pass of the radix sort costs per key):
+// once it passes a few radix passes' worth (many things were placed anew,
+// or the world is so crowded along the axis that every key passes many), it
+// gives up and reports false; the keys are then still a permutation with
+// equal keys in their old order.
 bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
   const size_t n = keys.size();
-  size_t budget = 4 * n;
+  size_t budget = 8 * n;
   auto highOf = [](uint64_t k) { return k >> 32; };
   for (size_t i = 1; i < n; ++i) {
     const uint64_t k = keys[i];
@@ -104,18 +107,27 @@ bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
     size_t j = i;
     for (int near = 0; near < 8 && j > 0 && highOf(keys[j - 1]) > high; ++near, --j)
       keys[j] = keys[j - 1];
+    size_t work = i - j;
     if (j > 0 && highOf(keys[j - 1]) > high) {  // after every key not above it: stable
-      const auto to =
-          std::upper_bound(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(j), high,
-                           [&](uint64_t h, uint64_t key) { return h < highOf(key); });
+      // keys[above] is above the key; doubling steps back find a key not
+      // above it (or the start), and the place lies between.
+      size_t above = j - 1, step = 1;
+      while (above >= step && highOf(keys[above - step]) > high) {
+        above -= step;
+        step *= 2;
+      }
+      const size_t from = above >= step ? above - step + 1 : 0;
+      const auto to = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                                       keys.begin() + static_cast<std::ptrdiff_t>(above), high,
+                                       [&](uint64_t h, uint64_t key) { return h < highOf(key); });
       const size_t at = static_cast<size_t>(to - keys.begin());
       std::memmove(&keys[at + 1], &keys[at], (j - at) * sizeof(uint64_t));
+      work += 16 + (j - at) / 8;
       j = at;
     }
     keys[j] = k;
-    const size_t moved = i - j;
-    if (moved > budget) return false;
-    budget -= moved;
+    if (work > budget) return false;
+    budget -= work;
   }
   return true;
 }
