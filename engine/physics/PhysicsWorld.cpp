@@ -266,14 +266,19 @@ const PhysicsWorld::Entry* PhysicsWorld::Sort(bool alongY) {
     return entries_.data();
   }
   // A stable sort of the last order: equal starts keep their last order.
-  // The keys index the copy in the last order, which the sweep then reads
-  // nearly in turn.
+  // In a large world the keys index a copy of entries_ in the last order,
+  // which the sweep then reads nearly in turn; a small world's entries_
+  // stays in the cache, where the copy would only cost, and its keys index
+  // entries_ itself.
+  const bool copy = n > kCopyAbove;
   sortKeys_.resize(n);
   sortSpare_.resize(n);
-  lastOrder_.resize(n);
+  lastOrder_.resize(copy ? n : 0);
   for (size_t i = 0; i < n; ++i) {
-    lastOrder_[i] = entries_[order_[i]];
-    sortKeys_[i] = uint64_t{SortableBits(lo(lastOrder_[i]))} << 32 | i;
+    const uint32_t e = order_[i];
+    if (copy) lastOrder_[i] = entries_[e];
+    const Entry& entry = copy ? lastOrder_[i] : entries_[e];
+    sortKeys_[i] = uint64_t{SortableBits(lo(entry))} << 32 | (copy ? i : e);
   }
   // Both sorts are stable, so they give the same order; the insertion sort
   // is the quicker while it does not give up, and once it has, the radix
@@ -290,10 +295,10 @@ const PhysicsWorld::Entry* PhysicsWorld::Sort(bool alongY) {
   for (size_t i = 0; i < n; ++i) {
     const auto from = static_cast<uint32_t>(sortKeys_[i]);
     sortedFrom_[i] = from;
-    orderSpare_[i] = order_[from];
+    orderSpare_[i] = copy ? order_[from] : from;
   }
   order_.swap(orderSpare_);
-  return lastOrder_.data();
+  return copy ? lastOrder_.data() : entries_.data();
 }
 
 // The candidate pairs, as indices into stripItems_: bounds that meet, each

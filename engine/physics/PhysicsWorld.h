@@ -72,10 +72,12 @@ class PhysicsWorld {
   // set of colliders: things move little per step, so re-sorting the last
   // order is nearly linear.
   std::vector<uint32_t> order_, orderSpare_;
-  // entries_ in the last order, copied in one pass so that re-sorting and
-  // the sweep read them nearly in turn; sortedFrom_ is this step's order as
-  // indices into that copy (or into entries_, after a sort afresh).
+  // In a large world, entries_ in the last order, copied in one pass so
+  // that re-sorting and the sweep read them nearly in turn; sortedFrom_ is
+  // this step's order as indices into that copy (or into entries_, in a
+  // small world or after a sort afresh).
   std::vector<Entry> lastOrder_;
+  static constexpr size_t kCopyAbove = 4096;  // colliders; fewer stay in the cache
   std::vector<uint32_t> sortedFrom_;
   std::vector<Collider2D*> orderFor_;
   bool orderAlongY_ = false;
