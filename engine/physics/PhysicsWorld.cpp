@@ -162,7 +162,14 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
 
 // Bodies move by their velocity (and gravity, where they take it).
 void PhysicsWorld::Integrate(Scene& scene, float dt) {
-  for (Rigidbody2D* b : scene.bodies) {
+  // A large world's bodies and objects lie all over the heap: each is
+  // asked for a few bodies ahead, the object after its body.
+  const size_t bodyCount = scene.bodies.size();
+  const bool large = bodyCount > kCopyAbove;
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (large && i + 8 < bodyCount) __builtin_prefetch(scene.bodies[i + 8]);
+    if (large && i + 4 < bodyCount) __builtin_prefetch(&scene.bodies[i + 4]->gameObject());
+    Rigidbody2D* b = scene.bodies[i];
     if (!b->simulated || !b->gameObject().activeInHierarchy()) continue;
     if (b->gravityScale != 0) b->velocity.y += kGravity * b->gravityScale * dt;
     GameObject& go = b->gameObject();
@@ -187,11 +194,18 @@ PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
   double* extentSum = spread.extentSum;
   static const ComponentType* const boxType = Registry::Get().Of<BoxCollider2D>();
   static const ComponentType* const circleType = Registry::Get().Of<CircleCollider2D>();
-  for (Collider2D* c : scene.colliders) {
+  const size_t colliderCount = scene.colliders.size();
+  const bool large = colliderCount > kCopyAbove;
+  for (size_t i = 0; i < colliderCount; ++i) {  // asked for ahead as in Integrate
+    if (large && i + 8 < colliderCount) __builtin_prefetch(scene.colliders[i + 8]);
+    if (large && i + 4 < colliderCount) __builtin_prefetch(&scene.colliders[i + 4]->gameObject());
+    Collider2D* c = scene.colliders[i];
     const GameObject& go = c->gameObject();
     if (!c->enabled() || c->destroyQueuedSelf() || !go.LiveInHierarchy()) continue;
-    Entry e{nullptr, {},          {}, {}, 0, c->serial, static_cast<uint32_t>(colliders_.size()),
-            false,   c->isTrigger};
+    Entry e{};
+    e.serial = c->serial;
+    e.collider = static_cast<uint32_t>(colliders_.size());
+    e.isTrigger = c->isTrigger;
     // Most colliders sit on an unturned root object: the same arithmetic as
     // TransformPoint and lossyScale, without their walks and calls. Measured
     // with groove-bench-engine: calling the colliders' own geometry here costs
@@ -430,7 +444,33 @@ void PhysicsWorld::Dispatch(Scene& scene) {
   // After detection, so handlers see a consistent step. Destroys are
   // deferred, so every collider here is still alive; one may have been
   // switched off by an earlier handler, and then it hears nothing more.
-  for (const Pair& pair : begins_) {
+  // The begins reach colliders, objects and components all over a large
+  // world's heap, each found through the one before: they are asked for a
+  // few begins ahead, one link of the chain further at each distance, so
+  // that the misses of several begins overlap.
+  const size_t count = begins_.size();
+  auto ahead = [&](size_t p, auto&& fetch) {
+    if (p < count) {
+      fetch(colliders_, begins_[p].a);
+      fetch(colliders_, begins_[p].b);
+    }
+  };
+  for (size_t p = 0; p < count; ++p) {
+    ahead(p + 16, [](const auto& list, uint32_t c) { __builtin_prefetch(&list[c]); });
+    ahead(p + 12, [](const auto& list, uint32_t c) { __builtin_prefetch(list[c]); });
+    ahead(p + 8, [](const auto& list, uint32_t c) {
+      const GameObject& go = list[c]->gameObject();
+      __builtin_prefetch(&go);
+      __builtin_prefetch(&go.components());
+    });
+    ahead(p + 4, [](const auto& list, uint32_t c) {
+      __builtin_prefetch(list[c]->gameObject().components().data());
+    });
+    ahead(p + 2, [](const auto& list, uint32_t c) {
+      for (const auto& component : list[c]->gameObject().components())
+        __builtin_prefetch(component.get());
+    });
+    const Pair& pair = begins_[p];
     Collider2D* cs[2] = {colliders_[pair.a], colliders_[pair.b]};
     for (int side = 0; side < 2; ++side) {
       Collider2D* self = cs[side];

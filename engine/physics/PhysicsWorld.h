@@ -77,7 +77,9 @@ class PhysicsWorld {
   // this step's order as indices into that copy (or into entries_, in a
   // small world or after a sort afresh).
   std::vector<Entry> lastOrder_;
-  static constexpr size_t kCopyAbove = 4096;  // colliders; fewer stay in the cache
+  // Colliders (or bodies): fewer stay in the cache, more are copied in sweep
+  // order and asked for ahead.
+  static constexpr size_t kCopyAbove = 4096;
   std::vector<uint32_t> sortedFrom_;
   std::vector<Collider2D*> orderFor_;
   bool orderAlongY_ = false;
