@@ -15,9 +15,18 @@
 
 namespace groove {
 
-bool PhysicsWorld::ShapesOverlap(const Entry& a, const Entry& b) {
-  return Collider2D::CircleBoxOrCircle(a.circle, a.centre, a.radius, a.min, a.max, b.circle,
-                                       b.centre, b.radius, b.min, b.max);
+bool PhysicsWorld::ShapesOverlap(uint32_t a, uint32_t b) const {
+  auto bounds = [&](const StripItem& item, Vec2& min, Vec2& max) {
+    min = sweptAlongY_ ? Vec2{item.crossLo, item.lo} : Vec2{item.lo, item.crossLo};
+    max = sweptAlongY_ ? Vec2{item.crossHi, item.hi} : Vec2{item.hi, item.crossHi};
+  };
+  Vec2 amin, amax, bmin, bmax;
+  bounds(stripItems_[a], amin, amax);
+  bounds(stripItems_[b], bmin, bmax);
+  const StripDetail& da = stripDetails_[a];
+  const StripDetail& db = stripDetails_[b];
+  return Collider2D::CircleBoxOrCircle(da.circle, da.centre, da.radius, amin, amax, db.circle,
+                                       db.centre, db.radius, bmin, bmax);
 }
 
 namespace {
@@ -78,16 +87,19 @@ void RadixSortHigh32(std::vector<uint64_t>& keys, std::vector<uint64_t>& spare) 
 
 // Orders by the high 32 bits, stably, when the keys are nearly in order
 // already: between two steps a collider passes only a few of its neighbours,
-// so an insertion sort moves little. A key that has far to go (one that left
-// the field at one edge and came back at the other) finds its place by
-// halving and moves the keys between in one block. It gives up once it has
-// moved more than a few keys per key (many things were placed anew, or the
-// world is so crowded along the axis that every key passes many) and
-// reports false; the keys are then still a permutation with equal keys in
-// their old order.
+// so an insertion sort moves little. A key that has further to go (one that
+// left the field at one edge and came back at the other, or one in a world
+// so large that a step passes dozens) looks for its place by doubling steps
+// back, then halving, and moves the keys between in one block. The work is
+// counted (a key moved one by one as one, a block move as a search and an
+// eighth of its keys, about what a pass of the radix sort costs per key):
+// once it passes a few radix passes' worth (many things were placed anew,
+// or the world is so crowded along the axis that every key passes many), it
+// gives up and reports false; the keys are then still a permutation with
+// equal keys in their old order.
 bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
   const size_t n = keys.size();
-  size_t budget = 4 * n;
+  size_t budget = 8 * n;
   auto highOf = [](uint64_t k) { return k >> 32; };
   for (size_t i = 1; i < n; ++i) {
     const uint64_t k = keys[i];
@@ -95,18 +107,27 @@ bool InsertionSortHigh32(std::vector<uint64_t>& keys) {
     size_t j = i;
     for (int near = 0; near < 8 && j > 0 && highOf(keys[j - 1]) > high; ++near, --j)
       keys[j] = keys[j - 1];
+    size_t work = i - j;
     if (j > 0 && highOf(keys[j - 1]) > high) {  // after every key not above it: stable
-      const auto to =
-          std::upper_bound(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(j), high,
-                           [&](uint64_t h, uint64_t key) { return h < highOf(key); });
+      // keys[above] is above the key; doubling steps back find a key not
+      // above it (or the start), and the place lies between.
+      size_t above = j - 1, step = 1;
+      while (above >= step && highOf(keys[above - step]) > high) {
+        above -= step;
+        step *= 2;
+      }
+      const size_t from = above >= step ? above - step + 1 : 0;
+      const auto to = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                                       keys.begin() + static_cast<std::ptrdiff_t>(above), high,
+                                       [&](uint64_t h, uint64_t key) { return h < highOf(key); });
       const size_t at = static_cast<size_t>(to - keys.begin());
       std::memmove(&keys[at + 1], &keys[at], (j - at) * sizeof(uint64_t));
+      work += 16 + (j - at) / 8;
       j = at;
     }
     keys[j] = k;
-    const size_t moved = i - j;
-    if (moved > budget) return false;
-    budget -= moved;
+    if (work > budget) return false;
+    budget -= work;
   }
   return true;
 }
@@ -120,9 +141,12 @@ PhysicsWorld::PhysicsWorld() {
 void PhysicsWorld::KeepRoomFor(size_t colliders) {
   if (entries_.capacity() >= colliders) return;
   entries_.reserve(colliders);
-  boxes_.reserve(colliders);
+  colliders_.reserve(colliders);
   order_.reserve(colliders);
+  orderSpare_.reserve(colliders);
   orderFor_.reserve(colliders);
+  lastOrder_.reserve(colliders);
+  sortedFrom_.reserve(colliders);
   sortKeys_.reserve(colliders);
   sortSpare_.reserve(colliders);
   ordered_.reserve(colliders);
@@ -132,14 +156,20 @@ void PhysicsWorld::Step(Scene& scene, float dt) {
   KeepRoomFor(scene.colliders.capacity());
   Integrate(scene, dt);
   const Spread spread = Gather(scene);
-  Sort(spread.alongY);
-  Detect(Sweep(spread));
+  Detect(Sweep(spread, Sort(spread.alongY)));
   Dispatch(scene);
 }
 
 // Bodies move by their velocity (and gravity, where they take it).
 void PhysicsWorld::Integrate(Scene& scene, float dt) {
-  for (Rigidbody2D* b : scene.bodies) {
+  // A large world's bodies and objects lie all over the heap: each is
+  // asked for a few bodies ahead, the object after its body.
+  const size_t bodyCount = scene.bodies.size();
+  const bool large = bodyCount > kCopyAbove;
+  for (size_t i = 0; i < bodyCount; ++i) {
+    if (large && i + 8 < bodyCount) __builtin_prefetch(scene.bodies[i + 8]);
+    if (large && i + 4 < bodyCount) __builtin_prefetch(&scene.bodies[i + 4]->gameObject());
+    Rigidbody2D* b = scene.bodies[i];
     if (!b->simulated || !b->gameObject().activeInHierarchy()) continue;
     if (b->gravityScale != 0) b->velocity.y += kGravity * b->gravityScale * dt;
     GameObject& go = b->gameObject();
@@ -156,7 +186,7 @@ void PhysicsWorld::Integrate(Scene& scene, float dt) {
 // This step's live colliders and their bounds, in the scene's order.
 PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
   entries_.clear();
-  boxes_.clear();
+  colliders_.clear();
   Spread spread;
   double sum[2] = {0, 0}, sumSq[2] = {0, 0};
   float* reachMin = spread.reachMin;
@@ -164,10 +194,18 @@ PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
   double* extentSum = spread.extentSum;
   static const ComponentType* const boxType = Registry::Get().Of<BoxCollider2D>();
   static const ComponentType* const circleType = Registry::Get().Of<CircleCollider2D>();
-  for (Collider2D* c : scene.colliders) {
+  const size_t colliderCount = scene.colliders.size();
+  const bool large = colliderCount > kCopyAbove;
+  for (size_t i = 0; i < colliderCount; ++i) {  // asked for ahead as in Integrate
+    if (large && i + 8 < colliderCount) __builtin_prefetch(scene.colliders[i + 8]);
+    if (large && i + 4 < colliderCount) __builtin_prefetch(&scene.colliders[i + 4]->gameObject());
+    Collider2D* c = scene.colliders[i];
     const GameObject& go = c->gameObject();
     if (!c->enabled() || c->destroyQueuedSelf() || !go.LiveInHierarchy()) continue;
-    Entry e{c, nullptr, {}, {}, false, {}, 0, c->isTrigger, c->serial};
+    Entry e{};
+    e.serial = c->serial;
+    e.collider = static_cast<uint32_t>(colliders_.size());
+    e.isTrigger = c->isTrigger;
     // Most colliders sit on an unturned root object: the same arithmetic as
     // TransformPoint and lossyScale, without their walks and calls. Measured
     // with groove-bench-engine: calling the colliders' own geometry here costs
@@ -201,7 +239,7 @@ PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
     }
     const bool firstEntry = entries_.empty();
     entries_.push_back(e);
-    boxes_.push_back({e.min, e.max});
+    colliders_.push_back(c);
     const float los[2] = {e.min.x, e.min.y}, his[2] = {e.max.x, e.max.y};
     for (int axis = 0; axis < 2; ++axis) {
       reachMin[axis] = firstEntry ? los[axis] : std::min(reachMin[axis], los[axis]);
@@ -222,45 +260,66 @@ PhysicsWorld::Spread PhysicsWorld::Gather(Scene& scene) {
 }
 
 // order_: entries_ by the start of their bounds along the sweep axis.
-void PhysicsWorld::Sort(bool alongY) {
-  auto lo = [&](uint32_t i) { return alongY ? boxes_[i].min.y : boxes_[i].min.x; };
-  bool same = alongY == orderAlongY_ && orderFor_.size() == entries_.size();
-  for (size_t i = 0; same && i < entries_.size(); ++i) same = orderFor_[i] == entries_[i].collider;
+// Returns the entries that sortedFrom_ indexes, in this step's order.
+const PhysicsWorld::Entry* PhysicsWorld::Sort(bool alongY) {
+  auto lo = [&](const Entry& e) { return alongY ? e.min.y : e.min.x; };
+  const size_t n = entries_.size();
+  bool same = alongY == orderAlongY_ && orderFor_.size() == n;
+  for (size_t i = 0; same && i < n; ++i) same = orderFor_[i] == colliders_[i];
   if (!same) {
-    orderFor_.clear();
+    orderFor_ = colliders_;
     order_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      orderFor_.push_back(entries_[i].collider);
-      order_.push_back(static_cast<uint32_t>(i));
-    }
+    for (size_t i = 0; i < n; ++i) order_.push_back(static_cast<uint32_t>(i));
     orderAlongY_ = alongY;
     // Equal starts in entry order, so every build's std::sort gives one order.
-    std::sort(order_.begin(), order_.end(),
-              [&](uint32_t a, uint32_t b) { return lo(a) < lo(b) || (lo(a) == lo(b) && a < b); });
-  } else {
-    // A stable sort of the last order: equal starts keep their last order.
-    sortKeys_.resize(order_.size());
-    sortSpare_.resize(order_.size());
-    for (size_t i = 0; i < order_.size(); ++i)
-      sortKeys_[i] = uint64_t{SortableBits(lo(order_[i]))} << 32 | order_[i];
-    // Both sorts are stable, so they give the same order; the insertion sort
-    // is the quicker while it does not give up, and once it has, the radix
-    // sort alone serves the next steps (the crowd seldom thins at once).
-    if (radixSteps_ > 0) {
-      --radixSteps_;
-      RadixSortHigh32(sortKeys_, sortSpare_);
-    } else if (!InsertionSortHigh32(sortKeys_)) {
-      RadixSortHigh32(sortKeys_, sortSpare_);
-      radixSteps_ = kRadixSteps;
-    }
-    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(sortKeys_[i]);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+      const float la = lo(entries_[a]), lb = lo(entries_[b]);
+      return la < lb || (la == lb && a < b);
+    });
+    sortedFrom_ = order_;
+    return entries_.data();
   }
+  // A stable sort of the last order: equal starts keep their last order.
+  // In a large world the keys index a copy of entries_ in the last order,
+  // which the sweep then reads nearly in turn; a small world's entries_
+  // stays in the cache, where the copy would only cost, and its keys index
+  // entries_ itself.
+  const bool copy = n > kCopyAbove;
+  sortKeys_.resize(n);
+  sortSpare_.resize(n);
+  lastOrder_.resize(copy ? n : 0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t e = order_[i];
+    if (copy) lastOrder_[i] = entries_[e];
+    const Entry& entry = copy ? lastOrder_[i] : entries_[e];
+    sortKeys_[i] = uint64_t{SortableBits(lo(entry))} << 32 | (copy ? i : e);
+  }
+  // Both sorts are stable, so they give the same order; the insertion sort
+  // is the quicker while it does not give up, and once it has, the radix
+  // sort alone serves the next steps (the crowd seldom thins at once).
+  if (radixSteps_ > 0) {
+    --radixSteps_;
+    RadixSortHigh32(sortKeys_, sortSpare_);
+  } else if (!InsertionSortHigh32(sortKeys_)) {
+    RadixSortHigh32(sortKeys_, sortSpare_);
+    radixSteps_ = kRadixSteps;
+  }
+  sortedFrom_.resize(n);
+  orderSpare_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto from = static_cast<uint32_t>(sortKeys_[i]);
+    sortedFrom_[i] = from;
+    orderSpare_[i] = copy ? order_[from] : from;
+  }
+  order_.swap(orderSpare_);
+  return copy ? lastOrder_.data() : entries_.data();
 }
 
-// The candidate pairs, as indices into entries_: bounds that meet, each
+// The candidate pairs, as indices into stripItems_: bounds that meet, each
 // pair once. Returns how many of candidates_ are in use.
-size_t PhysicsWorld::Sweep(const Spread& spread) {
+size_t PhysicsWorld::Sweep(const Spread& spread, const Entry* sorted) {
   const bool alongY = spread.alongY;
+  sweptAlongY_ = alongY;
   // Strips across the sweep axis, a few colliders wide; a collider sits in
   // every strip it reaches, and a pair is judged only in the strip where the
   // later of its two cross-axis starts lies, so it is found once.
@@ -281,8 +340,8 @@ size_t PhysicsWorld::Sweep(const Spread& spread) {
   stripStart_.assign(static_cast<size_t>(strips) + 1, 0);
   ordered_.resize(count);  // each collider as it goes into its strips, for the fill below
   for (size_t i = 0; i < count; ++i) {
-    const uint32_t ei = order_[i];
-    const Box& e = boxes_[ei];
+    const uint32_t ei = sortedFrom_[i];
+    const Entry& e = sorted[ei];
     StripItem& item = ordered_[i];
     item = {alongY ? e.min.y : e.min.x,
             alongY ? e.max.y : e.max.x,
@@ -299,28 +358,52 @@ size_t PhysicsWorld::Sweep(const Spread& spread) {
   for (int k = 0; k < strips; ++k) stripStart_[k + 1] += stripStart_[k];
   stripFill_.assign(stripStart_.begin(), stripStart_.end() - 1);
   stripItems_.resize(stripStart_.back());
-  for (const StripItem& item : ordered_)
-    for (int k = item.firstStrip; k <= item.lastStrip; ++k)
-      stripItems_[stripFill_[static_cast<size_t>(k)]++] = item;
+  stripDetails_.resize(stripStart_.back());
+  // Field by field: a detail put together first and then copied whole is
+  // read back across the pieces just written, which stalls.
+  for (const StripItem& item : ordered_) {
+    const Entry& e = sorted[item.entry];
+    for (int k = item.firstStrip; k <= item.lastStrip; ++k) {
+      const uint32_t slot = stripFill_[static_cast<size_t>(k)]++;
+      stripItems_[slot] = item;
+      StripDetail& d = stripDetails_[slot];
+      d.body = e.body;
+      d.centre = e.centre;
+      d.radius = e.radius;
+      d.serial = e.serial;
+      d.collider = e.collider;
+      d.circle = e.circle;
+      d.isTrigger = e.isTrigger;
+    }
+  }
 
   // Whether a neighbour in the sweep also meets the collider across the
   // sweep is close to a coin toss, so that test is made without branches:
   // every neighbour is written down and the count moves on only for those
   // that pass. The pair rules and the exact shape test then run on the
   // survivors, in the same order.
+  // The loop writes through locals: the list's own fields would otherwise
+  // be read again at every neighbour.
   size_t candidateCount = 0;
+  Candidate* out = candidates_.data();
+  size_t room = candidates_.size();
+  const StripItem* items = stripItems_.data();
   for (int k = 0; k < strips; ++k) {
     const size_t end = stripStart_[static_cast<size_t>(k) + 1];
     for (size_t i = stripStart_[static_cast<size_t>(k)]; i < end; ++i) {
-      const StripItem& x = stripItems_[i];
-      for (size_t j = i + 1; j < end && stripItems_[j].lo <= x.hi; ++j) {
-        const StripItem& y = stripItems_[j];
-        if (candidateCount == candidates_.size()) candidates_.resize(candidateCount * 2 + 64);
+      const StripItem& x = items[i];
+      for (size_t j = i + 1; j < end && items[j].lo <= x.hi; ++j) {
+        const StripItem& y = items[j];
+        if (candidateCount == room) {
+          candidates_.resize(candidateCount * 2 + 64);
+          out = candidates_.data();
+          room = candidates_.size();
+        }
         const bool apart = (y.crossHi < x.crossLo) | (y.crossLo > x.crossHi);
         // Judged in the strip of the later cross-axis start (strips grow
         // with the coordinate, so that is the later of the two first strips).
         const bool here = std::max(x.firstStrip, y.firstStrip) == k;
-        candidates_[candidateCount] = {x.entry, y.entry};
+        out[candidateCount] = {static_cast<uint32_t>(i), static_cast<uint32_t>(j)};
         candidateCount += !apart & here;
       }
     }
@@ -333,12 +416,13 @@ size_t PhysicsWorld::Sweep(const Spread& spread) {
 void PhysicsWorld::Detect(size_t candidateCount) {
   current_.clear();
   for (size_t c = 0; c < candidateCount; ++c) {
-    const Entry& a = entries_[candidates_[c].first];
-    const Entry& b = entries_[candidates_[c].second];
+    const Candidate pair = candidates_[c];
+    const StripDetail& a = stripDetails_[pair.first];
+    const StripDetail& b = stripDetails_[pair.second];
     if (!a.body && !b.body) continue;          // the body rule
     if (a.body && a.body == b.body) continue;  // parts of one body
     if (!a.isTrigger && !b.isTrigger) continue;
-    if (!ShapesOverlap(a, b)) continue;
+    if (!ShapesOverlap(pair.first, pair.second)) continue;
     uint32_t first = std::min(a.serial, b.serial);
     uint32_t second = std::max(a.serial, b.serial);
     current_.push_back({(uint64_t{first} << 32) | second, a.collider, b.collider});
@@ -360,8 +444,34 @@ void PhysicsWorld::Dispatch(Scene& scene) {
   // After detection, so handlers see a consistent step. Destroys are
   // deferred, so every collider here is still alive; one may have been
   // switched off by an earlier handler, and then it hears nothing more.
-  for (const Pair& pair : begins_) {
-    Collider2D* cs[2] = {pair.a, pair.b};
+  // The begins reach colliders, objects and components all over a large
+  // world's heap, each found through the one before: they are asked for a
+  // few begins ahead, one link of the chain further at each distance, so
+  // that the misses of several begins overlap.
+  const size_t count = begins_.size();
+  auto ahead = [&](size_t p, auto&& fetch) {
+    if (p < count) {
+      fetch(colliders_, begins_[p].a);
+      fetch(colliders_, begins_[p].b);
+    }
+  };
+  for (size_t p = 0; p < count; ++p) {
+    ahead(p + 16, [](const auto& list, uint32_t c) { __builtin_prefetch(&list[c]); });
+    ahead(p + 12, [](const auto& list, uint32_t c) { __builtin_prefetch(list[c]); });
+    ahead(p + 8, [](const auto& list, uint32_t c) {
+      const GameObject& go = list[c]->gameObject();
+      __builtin_prefetch(&go);
+      __builtin_prefetch(&go.components());
+    });
+    ahead(p + 4, [](const auto& list, uint32_t c) {
+      __builtin_prefetch(list[c]->gameObject().components().data());
+    });
+    ahead(p + 2, [](const auto& list, uint32_t c) {
+      for (const auto& component : list[c]->gameObject().components())
+        __builtin_prefetch(component.get());
+    });
+    const Pair& pair = begins_[p];
+    Collider2D* cs[2] = {colliders_[pair.a], colliders_[pair.b]};
     for (int side = 0; side < 2; ++side) {
       Collider2D* self = cs[side];
       Collider2D* other = cs[1 - side];

@@ -455,3 +455,88 @@ TEST(PhysicsBodyTest, ACollidersBodyFollowsBodiesComingAndGoing) {
 
 }  // namespace
 }  // namespace groove
+
+namespace groove {
+namespace {
+
+// The order in which a step's begins are heard is part of what the game
+// computes (its recordings replay it), so it is pinned here over a world
+// large enough for many strips: drifting bodies that leave at one edge and
+// come back at the other, colliders without a body, solid ones, wide zones
+// across many strips, parented parts, starts that tie along the sweep, and
+// colliders coming and going (the order is then sorted afresh). The pinned
+// figures are those our sweep gave when the order was settled; a change to
+// the broad phase that moves them changes what the game does.
+TEST(PhysicsBroadPhaseTest, KeepsTheOrderOfBeginsInEachStep) {
+  Log().clear();
+  test::TestWorld world;
+  Random rnd(7);
+  const float halfWidth = 50, halfHeight = 80;  // about 60 strips
+  std::vector<GameObject*> movers;
+  auto place = [&](const std::string& name, Vec2 at) {
+    GameObject* go = world.Create(name);
+    go->localPosition = at;
+    go->AddComponent<PhysicsProbe>();
+    return go;
+  };
+  for (int i = 0; i < 8000; ++i) {
+    GameObject* go = place("m" + std::to_string(i),
+                           {rnd.Range(-halfWidth, halfWidth), rnd.Range(-halfHeight, halfHeight)});
+    if (i % 7 != 0) {
+      go->AddComponent<Rigidbody2D>()->velocity = {rnd.Range(-2.f, 2.f), rnd.Range(-3.f, 3.f)};
+      movers.push_back(go);
+    }
+    float big = i % 400 == 0 ? 20.f : 1.f;
+    Collider2D* c;
+    if (i % 2 == 0) {
+      c = go->AddComponent<CircleCollider2D>();
+      static_cast<CircleCollider2D*>(c)->radius = rnd.Range(0.1f, 0.3f) * big;
+    } else {
+      c = go->AddComponent<BoxCollider2D>();
+      static_cast<BoxCollider2D*>(c)->size = {rnd.Range(0.2f, 0.6f) * big, rnd.Range(0.2f, 0.4f)};
+    }
+    c->isTrigger = i % 5 != 0;
+    if (i % 50 == 0) {  // a part on a child, heard by its body's object too
+      GameObject* part = world.Create("p" + std::to_string(i), go);
+      part->localPosition = {0.3f, 0, 0};
+      part->AddComponent<PhysicsProbe>();
+      part->AddComponent<BoxCollider2D>()->size = {0.3f, 0.3f};
+    }
+  }
+  for (int i = 0; i < 400; ++i)  // a still grid: rows whose starts tie
+    place("g" + std::to_string(i), {-halfWidth + 4.f * static_cast<float>(i % 20),
+                                    -halfHeight + 6.f * static_cast<float>(i / 20)})
+        ->AddComponent<BoxCollider2D>()
+        ->size = {0.5f, 0.5f};
+  uint64_t hash = 1469598103934665603ull;
+  size_t begins = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    Log().clear();
+    world.Frame(Time::kFixedDeltaTime);
+    begins += Log().size();
+    for (const Heard& h : Log())
+      for (const std::string* s : {&h.self, &h.other})
+        for (char ch : *s) hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    for (GameObject* go : movers) {
+      if (!go) continue;
+      Vec3& p = go->localPosition;
+      if (p.x > halfWidth) p.x -= 2 * halfWidth;
+      if (p.x < -halfWidth) p.x += 2 * halfWidth;
+      if (p.y > halfHeight) p.y -= 2 * halfHeight;
+      if (p.y < -halfHeight) p.y += 2 * halfHeight;
+    }
+    if (frame == 60)  // some go, others come: the set of colliders changes
+      for (int i = 0; i < 20; ++i) {
+        world.scene().Destroy(movers[static_cast<size_t>(i) * 31]);
+        movers[static_cast<size_t>(i) * 31] = nullptr;
+        place("n" + std::to_string(i), {rnd.Range(-halfWidth, halfWidth), 0})
+            ->AddComponent<CircleCollider2D>()
+            ->radius = 0.4f;
+      }
+  }
+  EXPECT_EQ(begins, 30780u);
+  EXPECT_EQ(hash, 0x2496ed5da586f3eaull) << "the begins came in another order";
+}
+
+}  // namespace
+}  // namespace groove
