@@ -28,6 +28,16 @@ void Image::Validate() {
     throw LoadError("field \"fillAmount\": must be between 0 and 1");
 }
 
+const SpriteInfo& Image::Info(const Sprite& shown) const {
+  if (!assets_) assets_ = &runtime().assets();
+  if (!info_ || infoId_ != shown.id || shown.id == 0 || infoGeneration_ != assets_->generation()) {
+    info_ = &assets_->Info(shown);  // interns the name when the sprite was made in code
+    infoId_ = shown.id;
+    infoGeneration_ = assets_->generation();
+  }
+  return *info_;
+}
+
 void Image::AppendDraw(DrawList& list, const UIBox& box) const {
   Color c = color;
   const Sprite* shown = &sprite;
@@ -48,7 +58,7 @@ void Image::AppendDraw(DrawList& list, const UIBox& box) const {
   Vec2 size = b.Size();
   Vec2 pivotAt = b.PivotPoint();
   if (preserveAspect && !shown->empty()) {
-    Vec2 native = runtime().assets().Info(*shown).size;
+    Vec2 native = Info(*shown).size;
     if (native.x > 0 && native.y > 0 && size.x > 0 && size.y > 0) {
       float aspect = native.x / native.y;
       Vec2 fit =

@@ -1,12 +1,16 @@
 // A UI image: a sprite or a plain coloured rectangle.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/core/SpriteInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UIElement.h"
 
 namespace groove {
 
+class AssetLibrary;
 struct DrawList;
 
 class Image final : public UIElement {
@@ -18,6 +22,16 @@ class Image final : public UIElement {
   using UIElement::AppendDraw;
   void AppendDraw(DrawList& list, const UIBox& box) const override;
   void Validate() override;
+
+ private:
+  // The shown sprite's info (its own or its button's disabled sprite; a
+  // preserved aspect asks for it every frame), looked up again only when the
+  // shown sprite's id or the library's root changed.
+  const SpriteInfo& Info(const Sprite& shown) const;
+  mutable AssetLibrary* assets_ = nullptr;
+  mutable const SpriteInfo* info_ = nullptr;
+  mutable uint32_t infoId_ = 0;
+  mutable uint32_t infoGeneration_ = 0;
 };
 
 }  // namespace groove

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Vec2.h"
 #include "engine/ui/UIBox.h"
@@ -38,12 +41,27 @@ struct UISpace {
   }
   // N bytes at a and at b, word by word with one test at the end, which the
   // compiler keeps inline (a memcmp of 12 bytes it does not): for a run of
-  // float fields compared as one.
+  // float fields compared as one. A run of 16 bytes or more goes 16 at a
+  // time where the machine has SSE2, the last 16 overlapping the ones
+  // before: the layout pass compares two such runs for every rect.
   template <size_t N>
   static bool SameBytes(const void* a, const void* b) {
     static_assert(N % sizeof(uint32_t) == 0);
     const auto* pa = static_cast<const unsigned char*>(a);
     const auto* pb = static_cast<const unsigned char*>(b);
+#if defined(__SSE2__)
+    if constexpr (N >= 16) {
+      auto load = [](const unsigned char* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      };
+      __m128i d = _mm_setzero_si128();
+      for (size_t i = 0; i + 16 <= N; i += 16)
+        d = _mm_or_si128(d, _mm_xor_si128(load(pa + i), load(pb + i)));
+      if constexpr (N % 16 != 0)
+        d = _mm_or_si128(d, _mm_xor_si128(load(pa + N - 16), load(pb + N - 16)));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
     uint64_t d = 0;
     size_t i = 0;
     for (; i + sizeof(uint64_t) <= N; i += sizeof(uint64_t)) {

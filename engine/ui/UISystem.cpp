@@ -5,10 +5,10 @@
 // rect and every object exactly what a layout of the whole tree from
 // scratch gives them, but it computes a rect again only when something it
 // depends on is not the same bits as at its last pass (its parent's space,
-// its own fields, its object's scale and rotation, its canvas and the
-// screen), and places an object in the world again only when its pivot, its
-// transform, its parents' transforms or the camera changed, or when the last
-// placement had to move it.
+// its own fields, its object's scale and rotation, its fitters and the safe
+// area, its canvas and the screen), and places an object in the world again
+// only when its pivot, its transform, its parents' transforms or the camera
+// changed, or when the last placement had to move it.
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
@@ -177,7 +177,9 @@ class UILayout {
 
  private:
   using Node = UITree::Node;
+  using Rest = UITree::Rest;
   using Root = UITree::Root;
+  using Fitting = UITree::Fitting;
   template <class T>
   static bool Bits(const T& a, const T& b) {
     return UISpace::Bits(a, b);
@@ -213,18 +215,44 @@ class UILayout {
     return UISpace::SameBytes<UITree::kTransformBytes - sizeof(Vec3)>(&n.localEulerAngles,
                                                                       &go.localEulerAngles);
   }
+  // What Fit reads of a fitted rect's fitters and the safe area now.
+  static Fitting Fitters(const Rest& more, const ScreenInsets& insets) {
+    Fitting f;
+    if (const SafeAreaFitter* s = more.safeAreaFitter; s && s->enabled()) {
+      f.safeArea = true;
+      f.top = s->top;
+      f.bottom = s->bottom;
+      f.left = s->left;
+      f.right = s->right;
+    }
+    if (const RatioFitter* r = more.ratioFitter; r && r->enabled()) {
+      f.ratio = true;
+      f.aspectMode = static_cast<int>(r->aspectMode);
+      f.aspectRatio = r->aspectRatio;
+    }
+    f.insets = insets;
+    return f;
+  }
+  static bool SameFitting(const Fitting& a, const Fitting& b) {
+    return a.safeArea == b.safeArea && a.top == b.top && a.bottom == b.bottom && a.left == b.left &&
+           a.right == b.right && a.ratio == b.ratio && a.aspectMode == b.aspectMode &&
+           Bits(a.aspectRatio, b.aspectRatio) && Bits(a.insets, b.insets);
+  }
   // Nothing a rect's layout and placement read changed, its parent's world
   // and space included, and the object was found in its place last time: the
   // outcome RectSpace comes to then, without its work.
-  static bool Steady(const Node& n, const Node& parent, bool viewSame) {
+  static bool Steady(const Node& n, const Rest& more, const Node& parent, bool viewSame,
+                     const ScreenInsets& insets) {
     return n.valid && n.stable && viewSame && parent.childWorldSame && !parent.spaceChanged &&
-           !n.fitted && n.rect->fromPass_ && SameTransform(n, *n.object) && SameInputs(n, *n.rect);
+           n.rect->fromPass_ && SameTransform(n, *n.object) && SameInputs(n, *n.rect) &&
+           (!n.fitted || SameFitting(Fitters(more, insets), more.fitting));
   }
-  static void RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h);
-  static void RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
-                        bool viewSame);
-  static void Settle(Node& n, bool parentWorldSame, bool transformSame, bool pivotMoved,
-                     bool viewSame, const View& view);
+  static void RootSpace(Root& r, Node& n, Rest& more, const View& view, bool viewSame, int w,
+                        int h);
+  static void RectSpace(Node& n, Rest& more, const Node& parent, const Space& space,
+                        const View& view, bool viewSame, const ScreenInsets& insets);
+  static void Settle(Node& n, const Rest& more, bool parentWorldSame, bool transformSame,
+                     bool pivotMoved, bool viewSame, const View& view);
   static void Note(Node& n, bool parentWorldSame, bool unchanged);
 
  public:
@@ -259,6 +287,7 @@ void WalkAll(Scene& scene, int w, int h, Visit& visit) {
   UITree& tree = scene.ui.tree;
   tree.Update(scene);
   const std::vector<UITree::Node>& nodes = tree.nodes();
+  const std::vector<UITree::Rest>& rest = tree.rest();
   const std::vector<UIElement*>& elements = tree.elements();
   for (uint32_t ri : tree.SortedRoots()) {
     const UITree::Root& r = tree.roots()[ri];
@@ -266,15 +295,15 @@ void WalkAll(Scene& scene, int w, int h, Visit& visit) {
     const UITree::Node& root = nodes[r.first];
     const UIBox rootBox = root.rect ? root.rect->Box() : UILayout::CanvasSpace(*r.canvas, w, h).box;
     for (uint32_t i = r.first; i < r.end;) {
-      const UITree::Node& n = nodes[i];
-      if (i != r.first && !n.object->activeSelf()) {
-        i = n.end;
+      const UITree::Rest& more = rest[i];
+      if (i != r.first && !nodes[i].object->activeSelf()) {
+        i = more.end;
         continue;
       }
-      if (n.firstElement != n.endElement) {
-        const RectTransform* rt = nodes[n.spaceNode].rect;
+      if (more.firstElement != more.endElement) {
+        const RectTransform* rt = nodes[more.spaceNode].rect;
         const UIBox box = rt ? rt->Box() : rootBox;
-        for (uint32_t e = n.firstElement; e < n.endElement; ++e)
+        for (uint32_t e = more.firstElement; e < more.endElement; ++e)
           if (elements[e]->enabled()) visit(*elements[e], box);
       }
       ++i;
@@ -310,7 +339,8 @@ void ApplySliders(Scene& scene) {
 
 }  // namespace
 
-void UILayout::RootSpace(Root& r, Node& n, const View& view, bool viewSame, int w, int h) {
+void UILayout::RootSpace(Root& r, Node& n, Rest& more, const View& view, bool viewSame, int w,
+                         int h) {
   const Canvas& c = *r.canvas;
   const bool transformSame = n.valid && SameTransform(n, *n.object);
   const bool same = r.valid && n.valid && (!n.rect || n.rect->fromPass_) &&
@@ -332,47 +362,51 @@ void UILayout::RootSpace(Root& r, Node& n, const View& view, bool viewSame, int 
       Store(*n.rect, s, centre);
       n.rect->fromPass_ = true;
     }
-    n.spaceChanged = !n.valid || !s.Same(n.space);
-    pivotMoved = !n.valid || !Bits(centre, n.screenPivot);
-    n.space = s;
-    n.screenPivot = centre;
+    n.spaceChanged = !n.valid || !s.Same(more.space);
+    pivotMoved = !n.valid || !Bits(centre, more.screenPivot);
+    more.space = s;
+    more.screenPivot = centre;
   }
   // A canvas under another object moves with it, which this pass does not
   // follow: its objects are placed every time.
-  Settle(n, n.object->parent() == nullptr, transformSame, pivotMoved, viewSame, view);
+  Settle(n, more, n.object->parent() == nullptr, transformSame, pivotMoved, viewSame, view);
 }
 
-void UILayout::RectSpace(Node& n, const Node& parent, const Node& space, const View& view,
-                         bool viewSame) {
+void UILayout::RectSpace(Node& n, Rest& more, const Node& parent, const Space& space,
+                         const View& view, bool viewSame, const ScreenInsets& insets) {
   RectTransform& rt = *n.rect;
   GameObject& go = *n.object;
   const bool transformSame = n.valid && SameTransform(n, go);
-  const bool same = n.valid && !parent.spaceChanged && !n.fitted && rt.fromPass_ &&
+  Fitting fitting;
+  if (n.fitted) fitting = Fitters(more, insets);
+  const bool same = n.valid && !parent.spaceChanged &&
+                    (!n.fitted || SameFitting(fitting, more.fitting)) && rt.fromPass_ &&
                     (transformSame || SameScaleAndTurn(n, go)) && SameInputs(n, rt);
   bool pivotMoved = false;
   n.spaceChanged = false;
   if (!same) {
-    Space s = Fit(rt, space.space);
+    Space s = Fit(rt, space);
     rt.fromPass_ = true;
     KeepInputs(n, rt);
-    n.spaceChanged = !n.valid || !s.Same(n.space);
-    pivotMoved = !n.valid || !Bits(rt.screenPivot_, n.screenPivot);
-    n.space = s;
-    n.screenPivot = rt.screenPivot_;
+    more.fitting = fitting;
+    n.spaceChanged = !n.valid || !s.Same(more.space);
+    pivotMoved = !n.valid || !Bits(rt.screenPivot_, more.screenPivot);
+    more.space = s;
+    more.screenPivot = rt.screenPivot_;
   }
-  Settle(n, parent.childWorldSame, transformSame, pivotMoved, viewSame, view);
+  Settle(n, more, parent.childWorldSame, transformSame, pivotMoved, viewSame, view);
 }
 
 // Places a rect's object at its pivot, unless nothing that decides either
 // changed and the object was found there last time; then notes its
 // transform. transformSame: the object's transform is as the last pass left it.
-void UILayout::Settle(Node& n, bool parentWorldSame, bool transformSame, bool pivotMoved,
-                      bool viewSame, const View& view) {
+void UILayout::Settle(Node& n, const Rest& more, bool parentWorldSame, bool transformSame,
+                      bool pivotMoved, bool viewSame, const View& view) {
   GameObject& go = *n.object;
   bool moved = false;
   if (!go.IsTemplate() && view.camera &&
       !(parentWorldSame && transformSame && !pivotMoved && viewSame && n.stable)) {
-    const Vec3 p{n.screenPivot.x, n.screenPivot.y, 0};
+    const Vec3 p{more.screenPivot.x, more.screenPivot.y, 0};
     const Vec3 w = view.live ? view.camera->ScreenToWorldPoint(p) : view.mapping.ToWorld(p);
     const Vec3 now = go.position();
     moved = now.x != w.x || now.y != w.y;
@@ -409,6 +443,8 @@ void UILayout::Pass(Scene& scene, int w, int h) {
     view.mapping = view.camera->Mapping();
   }
   std::vector<Node>& nodes = tree.nodes();
+  std::vector<Rest>& rest = tree.rest();
+  const ScreenInsets& insets = scene.runtime().input.safeArea();
   for (Root& r : tree.roots()) {
     if (!Shows(*r.canvas)) continue;
     // The camera as this canvas's objects were last placed through it.
@@ -417,12 +453,17 @@ void UILayout::Pass(Scene& scene, int w, int h) {
     r.viewCentre = view.mapping.centre;
     r.screenCentre = view.mapping.screenCentre;
     r.pixelsPerUnit = view.mapping.pixelsPerUnit;
-    RootSpace(r, nodes[r.first], view, viewSame, w, h);
+    RootSpace(r, nodes[r.first], rest[r.first], view, viewSame, w, h);
     for (uint32_t i = r.first + 1; i < r.end; ++i) {
       Node& n = nodes[i];
       const Node& parent = nodes[n.parent];
       // The objects and rects a few nodes on are scattered over the heap:
-      // ask for them early.
+      // ask for them early, and for the nodes further on still, whose
+      // pointers that reads.
+      if (i + 2 * kAhead < r.end) {
+        __builtin_prefetch(&nodes[i + 2 * kAhead]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&nodes[i + 2 * kAhead]) + 64);
+      }
       if (i + kAhead < r.end) {
         const Node& next = nodes[i + kAhead];
         __builtin_prefetch(next.object);
@@ -432,12 +473,12 @@ void UILayout::Pass(Scene& scene, int w, int h) {
         }
       }
       if (n.rect) {
-        if (Steady(n, parent, viewSame)) {
+        if (Steady(n, rest[i], parent, viewSame, insets)) {
           n.spaceChanged = false;
           n.childWorldSame = true;
           continue;
         }
-        RectSpace(n, parent, nodes[parent.spaceNode], view, viewSame);
+        RectSpace(n, rest[i], parent, rest[rest[n.parent].spaceNode].space, view, viewSame, insets);
         continue;
       }
       // No rect of its own: fills its UI parent, and only passes on whether

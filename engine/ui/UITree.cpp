@@ -45,6 +45,7 @@ void UITree::Update(Scene& scene) {
   dirty_ = false;
   if (++stamp_ == 0) stamp_ = 1;  // 0 marks objects never in a tree
   nodes_.clear();
+  rest_.clear();
   elements_.clear();
   roots_.clear();
   for (Canvas* c : scene.canvases) {
@@ -61,6 +62,7 @@ void UITree::Add(GameObject& object, uint32_t parent) {
   const auto index = static_cast<uint32_t>(nodes_.size());
   Stamp(object);
   Node& n = nodes_.emplace_back();
+  Rest& more = rest_.emplace_back();
   n.object = &object;
   n.rect = object.GetComponent<RectTransform>();
   // The runs compared as one (see kInputBytes): no padding between fields.
@@ -68,12 +70,15 @@ void UITree::Add(GameObject& object, uint32_t parent) {
   assert(!n.rect || Span(&n.rect->anchorMin, &n.rect->localRotation, sizeof(float)) ==
                         static_cast<ptrdiff_t>(kInputBytes));
   n.parent = parent;
-  n.spaceNode = n.rect || parent == index ? index : nodes_[parent].spaceNode;
-  n.fitted = object.GetComponent<SafeAreaFitter>() || object.GetComponent<RatioFitter>();
-  n.firstElement = static_cast<uint32_t>(elements_.size());
+  more.spaceNode = n.rect || parent == index ? index : rest_[parent].spaceNode;
+  // The ones Fit finds: the first of each kind.
+  more.safeAreaFitter = object.GetComponent<SafeAreaFitter>();
+  more.ratioFitter = object.GetComponent<RatioFitter>();
+  n.fitted = more.safeAreaFitter || more.ratioFitter;
+  more.firstElement = static_cast<uint32_t>(elements_.size());
   for (const auto& c : object.components())
     if (auto* e = dynamic_cast<UIElement*>(c.get())) elements_.push_back(e);
-  n.endElement = static_cast<uint32_t>(elements_.size());
+  more.endElement = static_cast<uint32_t>(elements_.size());
   for (GameObject* child : object.children()) {
     // A canvas below lays out and draws as a root of its own. Stamped all the
     // same: should it lose that canvas, its subtree joins this one.
@@ -83,7 +88,7 @@ void UITree::Add(GameObject& object, uint32_t parent) {
     }
     Add(*child, index);
   }
-  nodes_[index].end = static_cast<uint32_t>(nodes_.size());  // n may have moved
+  rest_[index].end = static_cast<uint32_t>(nodes_.size());  // more may have moved
 }
 
 const std::vector<uint32_t>& UITree::SortedRoots() {

@@ -17,25 +17,28 @@
 
 #include "engine/core/Vec2.h"
 #include "engine/core/Vec3.h"
+#include "engine/platform/ScreenInsets.h"
 #include "engine/ui/UISpace.h"
 
 namespace groove {
 
 class Canvas;
 class GameObject;
+class RatioFitter;
 class RectTransform;
+class SafeAreaFitter;
 class Scene;
 class UIElement;
 
 class UITree {
  public:
-  // What a steady pass reads of a node comes first and fills two cache
-  // lines; the rest is read when a rect is laid out again, and by drawing.
+  // What a steady pass reads of a node, and nothing else: the pass goes
+  // through all of them in a row, so every byte here is one it loads.
   struct alignas(64) Node {
     GameObject* object = nullptr;
     RectTransform* rect = nullptr;  // null: fills its UI parent
     uint32_t parent = 0;            // a root's is itself
-    bool fitted = false;            // a safe-area or ratio fitter: laid out at every pass
+    bool fitted = false;            // has a safe-area or ratio fitter (see Rest)
 
     // What the last pass that reached this node saw and made.
     bool valid = false;           // the rest holds
@@ -46,12 +49,29 @@ class UITree {
     Vec3 rectScale;
     float rectRotation = 0;
     Vec3 localPosition, localEulerAngles, localScale;  // the object's, after its placement
-
-    Vec2 screenPivot;
+  };
+  // What a fitted rect's layout reads of its fitters and the screen's safe
+  // area, besides what every rect's reads.
+  struct Fitting {
+    bool safeArea = false;  // the safe-area fitter is there and enabled
+    bool top = false, bottom = false, left = false, right = false;
+    bool ratio = false;  // the ratio fitter is there and enabled
+    int aspectMode = 0;
+    float aspectRatio = 0;
+    ScreenInsets insets;
+  };
+  // The rest of a node, beside it in rest(): read when a rect is laid out
+  // again, and by drawing.
+  struct Rest {
     uint32_t end = 0;        // one past the last node of its subtree
     uint32_t spaceNode = 0;  // holds the space it is laid out in: itself with a rect
     uint32_t firstElement = 0, endElement = 0;
+    Vec2 screenPivot;  // as the last pass placed it
     UISpace space;
+    // A fitted rect's fitters, and what its last layout read of them.
+    const SafeAreaFitter* safeAreaFitter = nullptr;
+    const RatioFitter* ratioFitter = nullptr;
+    Fitting fitting;
   };
   // The rect's inputs (anchorMin to rectRotation) and the object's transform
   // (localPosition to localScale) are runs of floats, laid out as in
@@ -86,6 +106,7 @@ class UITree {
   void Update(Scene& scene);
 
   std::vector<Node>& nodes() { return nodes_; }
+  std::vector<Rest>& rest() { return rest_; }
   std::vector<Root>& roots() { return roots_; }
   const std::vector<UIElement*>& elements() const { return elements_; }
   // Root indices in drawing order: sortingOrder, ties in the scene's order.
@@ -95,6 +116,7 @@ class UITree {
   void Add(GameObject& object, uint32_t parent);
   void Stamp(GameObject& object);
   std::vector<Node> nodes_;
+  std::vector<Rest> rest_;
   std::vector<Root> roots_;
   std::vector<UIElement*> elements_;
   std::vector<uint32_t> sorted_;

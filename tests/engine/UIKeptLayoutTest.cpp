@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RatioFitter.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "support/SameUI.h"
@@ -23,8 +24,8 @@ namespace groove {
 namespace {
 
 // A camera, a canvas with nested rects, an object without a rect between
-// two of them, a hidden panel, a fitter, a canvas nested in a rect, and a
-// second canvas.
+// two of them, a hidden panel, a ratio fitter, a safe-area fitter with a rect
+// inside, a canvas nested in a rect, and a second canvas.
 void Build(test::TestWorld& w) {
   GameObject* cam = w.Create("Main Camera");
   cam->tag = "MainCamera";
@@ -52,6 +53,10 @@ void Build(test::TestWorld& w) {
       ->text = "hi";
   hidden->gameObject().SetActive(false);
   rect("Fitted", main, {0, 0}, {100, 100})->gameObject().AddComponent<RatioFitter>();
+  w.runtime().input.SetSafeArea({10, 20, 90, 60});
+  RectTransform* safe = rect("Safe", main, {0, 0}, {0, 0});
+  safe->gameObject().AddComponent<SafeAreaFitter>();
+  rect("SafeIcon", &safe->gameObject(), {0, 40}, {80, 80})->gameObject().AddComponent<Image>();
   RectTransform* nested = rect("Nested", &panel->gameObject(), {-50, 50}, {200, 200});
   nested->gameObject().AddComponent<Canvas>()->sortingOrder = 1;
   rect("NestedIcon", &nested->gameObject(), {5, 5}, {50, 50})->gameObject().AddComponent<Image>();
@@ -96,8 +101,27 @@ TEST(UIKeptLayoutTest, EveryChangeGivesWhatALayoutOfEverythingGives) {
       {"the camera moved", {[](W& w) { Obj(w, "Main Camera").localPosition.y -= 2; }}},
       {"the screen resized", {[](W& w) { w.runtime().input.SetScreen(720, 1600); }}},
       {"a canvas's scaling", {[](W& w) { Obj(w, "Main").GetComponent<Canvas>()->expand = true; }}},
-      {"a fitter's ratio",
-       {[](W& w) { Obj(w, "Fitted").GetComponent<RatioFitter>()->aspectRatio = 3; }}},
+      {"a fitter's ratio, mode and switch",
+       {[](W& w) { Obj(w, "Fitted").GetComponent<RatioFitter>()->aspectRatio = 3; },
+        [](W& w) {
+          Obj(w, "Fitted").GetComponent<RatioFitter>()->aspectMode =
+              RatioFitter::Mode::WidthControlsHeight;
+        },
+        [](W& w) { Obj(w, "Fitted").GetComponent<RatioFitter>()->SetEnabled(false); },
+        [](W& w) { Obj(w, "Fitted").GetComponent<RatioFitter>()->SetEnabled(true); }}},
+      {"the safe area and its fitter's edges",
+       {[](W& w) {
+          w.runtime().input.SetSafeArea({0, 0, 120, 30});
+        },
+        [](W& w) { Obj(w, "Safe").GetComponent<SafeAreaFitter>()->top = false; },
+        [](W& w) { Obj(w, "Safe").GetComponent<SafeAreaFitter>()->SetEnabled(false); },
+        [](W& w) {
+          w.runtime().input.SetSafeArea({30, 0, 0, 0});
+        },
+        [](W& w) { Obj(w, "Safe").GetComponent<SafeAreaFitter>()->SetEnabled(true); }}},
+      {"a fitter added, then destroyed",
+       {[](W& w) { Obj(w, "Icon").AddComponent<RatioFitter>()->aspectRatio = 0.5f; },
+        [](W& w) { w.scene().Destroy(Obj(w, "Icon").GetComponent<RatioFitter>()); }}},
       {"a rect moved into the other canvas",
        {[](W& w) { Obj(w, "Icon").SetParent(&Obj(w, "Badge"), false); }}},
       {"a rect given to an object", {[](W& w) { Obj(w, "Holder").AddComponent<RectTransform>(); }}},

@@ -587,6 +587,15 @@ TEST_F(UITest, ButtonLooksGreyOrSwapSpriteWhileNotInteractable) {
   EXPECT_EQ(d.color, Button::kPressedTint) << "darker while held";
   world.runtime().input.Clear();
   EXPECT_EQ(Draw().items.at(0).color, (Color{1, 1, 1, 1})) << "a vanished finger releases it";
+
+  // A preserved aspect is the shown sprite's, whichever it is.
+  img->sprite.SetName("arrow_up");  // 200 x 200
+  img->preserveAspect = true;
+  ExpectVec(Draw().items.at(0).size, {100, 100}, "its own square sprite");
+  b->interactable = false;
+  ExpectVec(Draw().items.at(0).size, {200, 53.333f}, "the disabled sprite's shape");
+  b->interactable = true;
+  ExpectVec(Draw().items.at(0).size, {100, 100}, "its own again");
 }
 
 TEST_F(UITest, SlidersMoveTheirFillAndHandleAndFollowADrag) {
