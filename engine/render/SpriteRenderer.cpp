@@ -27,14 +27,7 @@ void SpriteRenderer::Describe(Schema<SpriteRenderer>& s) {
 GROOVE_COMPONENT(SpriteRenderer)
 
 const SpriteInfo& SpriteRenderer::Info() const {
-  if (!assets_) assets_ = &runtime().assets();
-  if (!info_ || infoId_ != sprite.id || sprite.id == 0 ||
-      infoGeneration_ != assets_->generation()) {
-    info_ = &assets_->Info(sprite);  // interns the name when the sprite was made in code
-    infoId_ = sprite.id;
-    infoGeneration_ = assets_->generation();
-  }
-  return *info_;
+  return info_.Get(*this, sprite);
 }
 
 Vec2 SpriteRenderer::DrawSize() const {

@@ -8,12 +8,11 @@
 #include "engine/core/SpriteInfo.h"
 #include "engine/core/Vec2.h"
 #include "engine/render/Camera.h"
+#include "engine/render/KeptSpriteInfo.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 
 namespace groove {
-
-class AssetLibrary;
 
 struct DrawList;
 
@@ -34,10 +33,7 @@ class SpriteRenderer final : public Renderer {
   // frame), looked up again only when the sprite's id or the library's root
   // changed.
   const SpriteInfo& Info() const;
-  mutable AssetLibrary* assets_ = nullptr;
-  mutable const SpriteInfo* info_ = nullptr;
-  mutable uint32_t infoId_ = 0;
-  mutable uint32_t infoGeneration_ = 0;
+  mutable KeptSpriteInfo info_;
 };
 
 }  // namespace groove

@@ -29,13 +29,7 @@ void Image::Validate() {
 }
 
 const SpriteInfo& Image::Info(const Sprite& shown) const {
-  if (!assets_) assets_ = &runtime().assets();
-  if (!info_ || infoId_ != shown.id || shown.id == 0 || infoGeneration_ != assets_->generation()) {
-    info_ = &assets_->Info(shown);  // interns the name when the sprite was made in code
-    infoId_ = shown.id;
-    infoGeneration_ = assets_->generation();
-  }
-  return *info_;
+  return info_.Get(*this, shown);
 }
 
 void Image::AppendDraw(DrawList& list, const UIBox& box) const {

@@ -1,16 +1,13 @@
 // A UI image: a sprite or a plain coloured rectangle.
 #pragma once
 
-#include <cstdint>
-
-#include "engine/core/SpriteInfo.h"
+#include "engine/render/KeptSpriteInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UIBox.h"
 #include "engine/ui/UIElement.h"
 
 namespace groove {
 
-class AssetLibrary;
 struct DrawList;
 
 class Image final : public UIElement {
@@ -28,10 +25,7 @@ class Image final : public UIElement {
   // preserved aspect asks for it every frame), looked up again only when the
   // shown sprite's id or the library's root changed.
   const SpriteInfo& Info(const Sprite& shown) const;
-  mutable AssetLibrary* assets_ = nullptr;
-  mutable const SpriteInfo* info_ = nullptr;
-  mutable uint32_t infoId_ = 0;
-  mutable uint32_t infoGeneration_ = 0;
+  mutable KeptSpriteInfo info_;
 };
 
 }  // namespace groove
